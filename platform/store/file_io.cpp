@@ -1,0 +1,107 @@
+// file_io.cpp: crash-safe replacement, whole-file reads and keeping bad files aside.
+#include "platform/store/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace hs {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[nodiscard]] std::string SystemProblem(int error, const char* doing, const fs::path& path) {
+  return std::string(std::strerror(error)) + " while " + doing + " " + path.string();
+}
+
+// Writes, flushes and syncs `bytes` into an open file; returns the errno of the first failure, or 0.
+[[nodiscard]] int WriteAndSync(std::FILE* file, std::string_view bytes) noexcept {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return errno ? errno : EIO;
+  if (std::fflush(file) != 0) return errno ? errno : EIO;
+  // fflush only hands the bytes to the kernel; without fsync a power cut after the rename can leave
+  // an empty file under the final name.
+  if (::fsync(::fileno(file)) != 0) return errno;
+  return 0;
+}
+
+// Makes the rename itself durable. Not every file system lets a directory be opened or synced, and
+// the data is already safe, so a failure here is not reported.
+void SyncDirectory(const fs::path& dir) noexcept {
+#ifdef O_DIRECTORY
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+#else
+  (void)dir;
+#endif
+}
+
+}  // namespace
+
+fs::path TempPathFor(const fs::path& target) {
+  fs::path temp = target;
+  temp += ".tmp";
+  return temp;
+}
+
+std::string WriteFileAtomically(const fs::path& target, std::string_view bytes) {
+  const fs::path temp = TempPathFor(target);
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  if (file == nullptr) return SystemProblem(errno, "creating", temp);
+  int error = WriteAndSync(file, bytes);
+  if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
+  if (error != 0) {
+    std::remove(temp.c_str());
+    return SystemProblem(error, "writing", temp);
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    error = errno;
+    std::remove(temp.c_str());
+    return SystemProblem(error, "renaming it over", target);
+  }
+  SyncDirectory(target.parent_path());
+  return "";
+}
+
+FileContents ReadWholeFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return {};
+  if (ec) return {true, "", ec.message() + " while checking " + path.string()};
+  if (!fs::is_regular_file(status)) return {true, "", "it is not a regular file"};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {true, "", SystemProblem(errno, "opening", path)};
+  FileContents contents{true, "", ""};
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.bytes.append(chunk, got);
+  if (std::ferror(file)) contents.problem = SystemProblem(errno ? errno : EIO, "reading", path);
+  std::fclose(file);
+  return contents;
+}
+
+MovedAside MoveAside(const fs::path& file, std::string_view tag) {
+  // The bound only stops a loop on a directory that claims every name exists.
+  for (int n = 1; n <= 10000; ++n) {
+    fs::path candidate = file;
+    candidate += "." + std::string(tag) + "-" + std::to_string(n);
+    std::error_code ec;
+    const bool taken = fs::exists(fs::symlink_status(candidate, ec));
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      return {{}, ec.message() + " while checking " + candidate.string()};
+    }
+    if (taken) continue;
+    if (std::rename(file.c_str(), candidate.c_str()) != 0) {
+      return {{}, SystemProblem(errno, "renaming it to", candidate)};
+    }
+    return {candidate, ""};
+  }
+  return {{}, "every name " + file.string() + "." + std::string(tag) + "-<n> is taken"};
+}
+
+}  // namespace hs

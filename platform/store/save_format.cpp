@@ -1,0 +1,135 @@
+// save_format.cpp: encoding and checking the save file's JSON text.
+#include "platform/store/save_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace hs {
+namespace {
+
+using json = nlohmann::json;
+
+// Finds where a text stops being JSON. nlohmann's no-throw parse only says "discarded", and a player
+// or designer fixing a hand-edited file wants the byte. The SAX interface reports the error position
+// without throwing; every other event is accepted and dropped.
+struct ErrorFinder final : json::json_sax_t {
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const json::exception&) override {
+    errorAt = position;
+    return false;
+  }
+  std::size_t errorAt = 0;
+};
+
+[[nodiscard]] std::string SyntaxProblem(std::string_view text) {
+  ErrorFinder finder;
+  (void)json::sax_parse(text, &finder);
+  return "not valid JSON (error at byte " + std::to_string(finder.errorAt) + ")";
+}
+
+[[nodiscard]] std::string KeyProblem(const char* section, const std::string& key, const char* what) {
+  return std::string(section) + " entry \"" + key + "\" " + what;
+}
+
+// Reads the "ints" section into `out`; returns what is wrong, or "" if nothing is.
+[[nodiscard]] std::string ReadInts(const json& ints, StoreMap& out) {
+  if (!ints.is_object()) return "\"ints\" is not an object";
+  for (const auto& [key, value] : ints.items()) {
+    if (!value.is_number_integer()) return KeyProblem("ints", key, "is not a whole number");
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return KeyProblem("ints", key, "is out of range for an int");
+    out.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+  }
+  return "";
+}
+
+[[nodiscard]] std::string ReadFloats(const json& floats, StoreMap& out) {
+  if (!floats.is_object()) return "\"floats\" is not an object";
+  for (const auto& [key, value] : floats.items()) {
+    // A NaN or infinity is written by nlohmann as null, so it arrives here as "not a number".
+    if (!value.is_number()) return KeyProblem("floats", key, "is not a number");
+    const float f = static_cast<float>(value.get<double>());
+    if (!std::isfinite(f)) return KeyProblem("floats", key, "is out of range for a float");
+    if (!out.emplace(key, f).second) return KeyProblem("floats", key, "is also under \"ints\"");
+  }
+  return "";
+}
+
+[[nodiscard]] std::string CheckTopLevel(const json& doc) {
+  if (!doc.is_object()) return "not a JSON object";
+  for (const auto& [key, value] : doc.items()) {
+    // Unknown fields are refused rather than dropped: the next write would lose them.
+    if (key != "version" && key != "ints" && key != "floats") return "unknown field \"" + key + "\"";
+  }
+  const auto version = doc.find("version");
+  if (version == doc.end()) return "no \"version\" field";
+  if (!version->is_number_integer() || version->get<std::int64_t>() != kSaveFormatVersion) {
+    return "unsupported version " + version->dump();
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ShortestFloatText(float value) {
+  // std::to_chars for floats is missing from the browser build's libc++, so try 1 to 9 significant
+  // digits; 9 always reads back exactly. The check goes through double because that is how the JSON
+  // reader brings the number back.
+  char text[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (static_cast<float>(std::strtod(text, nullptr)) == value) break;
+  }
+  return text;
+}
+
+std::string EncodeStore(const StoreMap& values) {
+  json ints = json::object();
+  json floats = json::object();
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      ints[key] = *i;
+    } else {
+      // The double nearest the shortest text prints as that text and converts back to the float.
+      floats[key] = std::strtod(ShortestFloatText(std::get<float>(value)).c_str(), nullptr);
+    }
+  }
+  json doc = {{"version", kSaveFormatVersion}, {"ints", std::move(ints)}, {"floats", std::move(floats)}};
+  // `replace` keeps dump from throwing on a key that is not valid UTF-8.
+  return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+}
+
+DecodedStore DecodeStore(std::string_view text) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, "the file is empty"};
+  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return {std::nullopt, SyntaxProblem(text)};
+  if (std::string problem = CheckTopLevel(doc); !problem.empty()) return {std::nullopt, problem};
+  StoreMap values;
+  if (const auto ints = doc.find("ints"); ints != doc.end()) {
+    if (std::string problem = ReadInts(*ints, values); !problem.empty()) return {std::nullopt, problem};
+  }
+  if (const auto floats = doc.find("floats"); floats != doc.end()) {
+    if (std::string problem = ReadFloats(*floats, values); !problem.empty()) return {std::nullopt, problem};
+  }
+  return {std::move(values), ""};
+}
+
+}  // namespace hs
