@@ -65,6 +65,16 @@ constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// A half-line: physics ray casts and the camera's screen-point rays.
+struct Ray {
+  Vec3 origin{};
+  Vec3 direction{0, 0, 1};  // unit length
+  [[nodiscard]] Vec3 GetPoint(float distance) const noexcept {
+    return {origin.x + direction.x * distance, origin.y + direction.y * distance,
+            origin.z + direction.z * distance};
+  }
+};
+
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
   constexpr Quat() = default;

@@ -188,4 +188,15 @@ void Component::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
 
 void Component::StopAllRoutines() { engine().routines().StopOwnedBy(*this); }
 
+int GameObject::SendMessage(std::string_view name) {
+  int handled = 0;
+  // By index: a handler may add components; they join the next message.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i].get();
+    if (c && c->enabled() && c->OnMessage(name)) ++handled;
+  }
+  return handled;
+}
+
 }  // namespace hs

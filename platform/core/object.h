@@ -61,9 +61,9 @@ class Transform {
   // The world scale, ignoring any skew from rotated parents.
   [[nodiscard]] Vec3 lossyScale() const noexcept;
 
-  [[nodiscard]] Vec3 forward() const noexcept { return Rotate(rotation(), Vec3::Forward()); }
-  [[nodiscard]] Vec3 right() const noexcept { return Rotate(rotation(), Vec3::Right()); }
-  [[nodiscard]] Vec3 up() const noexcept { return Rotate(rotation(), Vec3::Up()); }
+  [[nodiscard]] Vec3 forward() const noexcept { return hs::Rotate(rotation(), Vec3::Forward()); }
+  [[nodiscard]] Vec3 right() const noexcept { return hs::Rotate(rotation(), Vec3::Right()); }
+  [[nodiscard]] Vec3 up() const noexcept { return hs::Rotate(rotation(), Vec3::Up()); }
 
   // Moves by `delta`, along the object's own axes (Self) or the world's.
   void Translate(Vec3 delta, Space space = Space::Self) noexcept;
@@ -160,6 +160,9 @@ class GameObject {
 
   // The object's path from the scene root, "HUD/WavePanel/Timer", for traces and messages.
   [[nodiscard]] std::string Path() const;
+  // Calls OnMessage(name) on every enabled component; gives how many handled it. Nothing handling a
+  // name is not an error here: content checks name the operations an animation may call.
+  int SendMessage(std::string_view name);
   [[nodiscard]] bool isBeingDestroyed() const noexcept { return destroyState_ != 0; }
 
  private:
@@ -211,6 +214,10 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  // A named operation called from data (an animation event such as "Hit" or "SpawnBall"). Return
+  // true when the name is one of this component's operations; GameObject::SendMessage tries every
+  // component of the object in order.
+  virtual bool OnMessage(std::string_view /*name*/) { return false; }
 
  private:
   friend class Engine;

@@ -15,9 +15,9 @@ class Random {
 
   void Seed(uint64_t seed) noexcept {
     state_ = 0;
-    Next();
+    (void)Next();
     state_ += seed;
-    Next();
+    (void)Next();
   }
 
   // Uniform integer in [minInclusive, maxExclusive); gives minInclusive when the range is empty.

@@ -1,0 +1,125 @@
+// Event lists and timed routines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace hs {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+TEST(EventList, RaisesInOrderAndSkipsLateSubscribersAndDeadOwners) {
+  Engine engine;
+  GameObject& owner = engine.CreateObject("owner");
+  Event ev;
+  std::vector<std::string> calls;
+  ev.SubscribeUnowned([&] { calls.push_back("first"); });
+  ev.Subscribe(owner, [&] {
+    calls.push_back("owned");
+    ev.SubscribeUnowned([&] { calls.push_back("late"); });
+  });
+  ev.SubscribeUnowned([&] { calls.push_back("third"); });
+  ev.Raise();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "owned", "third"}));
+
+  calls.clear();
+  engine.DestroyImmediate(owner);
+  ev.Raise();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "late"}));
+}
+
+TEST(EventList, ClearDuringRaiseStopsIt) {
+  BoolEvent ev;
+  std::vector<bool> seen;
+  ev.SubscribeUnowned([&](bool v) {
+    seen.push_back(v);
+    ev.Clear();
+  });
+  ev.SubscribeUnowned([&](bool v) { seen.push_back(!v); });
+  ev.Raise(true);
+  ev.Raise(false);
+  EXPECT_EQ(seen, (std::vector<bool>{true}));
+}
+
+class Host : public Component {};
+
+// The frame on which a one-second wait started at frame 0 ends, for each time scale.
+struct WaitCase {
+  float timeScale;
+  bool real;
+  int expectedFrame;  // -1: never within the test's 300 frames
+};
+
+class RoutineWaits : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(RoutineWaits, OneSecondWaitEndsOnTheExpectedFrame) {
+  const WaitCase c = GetParam();
+  Engine engine;
+  Host& host = engine.CreateObject("host").AddComponent<Host>();
+  engine.clock().SetTimeScale(c.timeScale);
+  int endedAt = -1;
+  int frame = 0;
+  host.StartRoutine([&, first = true]() mutable {
+    if (first) {
+      first = false;
+      return c.real ? Wait::RealSeconds(1) : Wait::Seconds(1);
+    }
+    endedAt = frame;
+    return Wait::Done();
+  });
+  for (frame = 1; frame <= 300 && endedAt < 0; ++frame) engine.Step(kDt);
+  EXPECT_EQ(endedAt, c.expectedFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, RoutineWaits,
+                         ::testing::Values(WaitCase{1.0f, false, 60}, WaitCase{1.0f, true, 60},
+                                           WaitCase{0.0f, false, -1}, WaitCase{0.0f, true, 60},
+                                           WaitCase{1.55f, false, 39}, WaitCase{1.55f, true, 60}));
+
+TEST(Routines, NextFrameResumesOncePerFrameAndStopsWithItsOwner) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  Host& host = o.AddComponent<Host>();
+  int steps = 0;
+  host.StartRoutine([&] {
+    ++steps;
+    return Wait::NextFrame();
+  });
+  EXPECT_EQ(steps, 1);  // the first step runs at once
+  engine.Step(kDt);
+  engine.Step(kDt);
+  EXPECT_EQ(steps, 3);
+  host.StopAllRoutines();
+  engine.Step(kDt);
+  EXPECT_EQ(steps, 3);
+
+  host.StartRoutine([&] {
+    ++steps;
+    return Wait::NextFrame();
+  });
+  engine.Destroy(o);
+  engine.Step(kDt);  // the destroy happens at this frame's end
+  engine.Step(kDt);
+  EXPECT_EQ(steps, 5);
+  EXPECT_EQ(engine.routines().RunningCount(), 0u);
+}
+
+TEST(Routines, InactiveComponentCannotStartOne) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  Host& host = o.AddComponent<Host>();
+  o.SetActive(false);
+  int steps = 0;
+  const RoutineId id = host.StartRoutine([&] {
+    ++steps;
+    return Wait::NextFrame();
+  });
+  EXPECT_TRUE(id.IsNull());
+  EXPECT_EQ(steps, 0);
+}
+
+}  // namespace
+}  // namespace hs
