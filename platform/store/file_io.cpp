@@ -88,8 +88,12 @@ FileContents ReadWholeFile(const fs::path& path) {
 MovedAside MoveAside(const fs::path& file, std::string_view tag) {
   // The bound only stops a loop on a directory that claims every name exists.
   for (int n = 1; n <= 10000; ++n) {
+    // Appended piece by piece: g++ 12 at -O2 gives a false -Wrestrict on "." + std::string(...).
     fs::path candidate = file;
-    candidate += "." + std::string(tag) + "-" + std::to_string(n);
+    candidate += ".";
+    candidate += tag;
+    candidate += "-";
+    candidate += std::to_string(n);
     std::error_code ec;
     const bool taken = fs::exists(fs::symlink_status(candidate, ec));
     if (ec && ec != std::errc::no_such_file_or_directory) {

@@ -41,7 +41,8 @@ class KeyValueStore {
   // All keys in sorted order, for state dumps.
   [[nodiscard]] std::vector<std::string> Keys() const;
 
-  // A key holds one type at a time: setting an int over a float replaces it, and back.
+  // A key holds one type at a time: setting an int over a float replaces it, and back. Keys are
+  // saved as JSON text: bytes that are not valid UTF-8 come back as U+FFFD after a restart.
   void SetInt(std::string_view key, int value);
   // NaN and infinities are refused (the key keeps its old value): JSON cannot hold them and the next
   // start would find the file corrupt.

@@ -2,6 +2,7 @@
 #include "platform/store/save_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -42,8 +43,23 @@ struct ErrorFinder final : json::json_sax_t {
   return "not valid JSON (error at byte " + std::to_string(finder.errorAt) + ")";
 }
 
+// A key as it would appear in the file, quotes and escapes included: a hand-edited key may hold a
+// line break, and the report must stay on one line.
+[[nodiscard]] std::string QuotedKey(const std::string& key) {
+  return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 [[nodiscard]] std::string KeyProblem(const char* section, const std::string& key, const char* what) {
-  return std::string(section) + " entry \"" + key + "\" " + what;
+  return std::string(section) + " entry " + QuotedKey(key) + " " + what;
+}
+
+// Converting a double beyond the float range is undefined behaviour, so the range is checked first.
+// The bound is FLT_MAX plus half a step: everything below it rounds to a finite float (this keeps
+// the text written for FLT_MAX, 3.4028235e+38, readable), everything from it on would be infinite.
+[[nodiscard]] std::optional<float> ToFiniteFloat(double value) noexcept {
+  constexpr double kBound = 0x1.ffffffp127;
+  if (!(std::fabs(value) < kBound)) return std::nullopt;  // also refuses NaN
+  return static_cast<float>(value);
 }
 
 // Reads the "ints" section into `out`; returns what is wrong, or "" if nothing is.
@@ -66,9 +82,9 @@ struct ErrorFinder final : json::json_sax_t {
   for (const auto& [key, value] : floats.items()) {
     // A NaN or infinity is written by nlohmann as null, so it arrives here as "not a number".
     if (!value.is_number()) return KeyProblem("floats", key, "is not a number");
-    const float f = static_cast<float>(value.get<double>());
-    if (!std::isfinite(f)) return KeyProblem("floats", key, "is out of range for a float");
-    if (!out.emplace(key, f).second) return KeyProblem("floats", key, "is also under \"ints\"");
+    const std::optional<float> f = ToFiniteFloat(value.get<double>());
+    if (!f) return KeyProblem("floats", key, "is out of range for a float");
+    if (!out.emplace(key, *f).second) return KeyProblem("floats", key, "is also under \"ints\"");
   }
   return "";
 }
@@ -77,7 +93,7 @@ struct ErrorFinder final : json::json_sax_t {
   if (!doc.is_object()) return "not a JSON object";
   for (const auto& [key, value] : doc.items()) {
     // Unknown fields are refused rather than dropped: the next write would lose them.
-    if (key != "version" && key != "ints" && key != "floats") return "unknown field \"" + key + "\"";
+    if (key != "version" && key != "ints" && key != "floats") return "unknown field " + QuotedKey(key);
   }
   const auto version = doc.find("version");
   if (version == doc.end()) return "no \"version\" field";
@@ -96,7 +112,7 @@ std::string ShortestFloatText(float value) {
   char text[32];
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (static_cast<float>(std::strtod(text, nullptr)) == value) break;
+    if (ToFiniteFloat(std::strtod(text, nullptr)) == value) break;
   }
   return text;
 }
