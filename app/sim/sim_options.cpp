@@ -1,0 +1,78 @@
+#include "app/sim/sim_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace hs::sim {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseUint(const std::string& text, uint64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+const char* SimUsage() noexcept {
+  return "usage: hoopsiege sim [options]\n"
+         "Runs the game without a window: the boot scene, then the level scene, at a fixed frame time.\n"
+         "  --save-dir DIR    the save directory (default: a new empty temporary directory)\n"
+         "  --seed N          seed of the random source (default 1)\n"
+         "  --dt SECONDS      real seconds per frame, 0 < dt <= 0.25 (default 1/60)\n"
+         "  --script FILE     input script, JSON lines {\"at\": SECONDS, \"do\": ACTION, ...}; - reads stdin\n"
+         "  --seconds S       stop after S seconds of real time (default: when the script quits, or 600)\n"
+         "  --trace FILE      write the event trace as JSON lines; - writes to stdout\n"
+         "  --dump FILE       write the final state as JSON; - writes to stdout\n"
+         "  --content DIR     the content folder (default: the one the program was built with)\n"
+         "  --help            show this text\n"
+         "Script actions: tap (x, y), key (key), click (button), tapObject (kind: coin|barrel), quit.\n"
+         "See docs/headless.md for the trace format and the button names.\n";
+}
+
+std::variant<SimOptions, OptionError> ParseSimOptions(const std::vector<std::string>& args) {
+  SimOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      continue;
+    }
+    const bool takesValue = a == "--save-dir" || a == "--seed" || a == "--dt" || a == "--script" ||
+                            a == "--seconds" || a == "--trace" || a == "--dump" || a == "--content";
+    if (!takesValue) return OptionError{"unknown option '" + a + "' (try --help)"};
+    if (i + 1 >= args.size()) return OptionError{"option " + a + " needs a value"};
+    const std::string& v = args[++i];
+    if (a == "--save-dir") {
+      if (v.empty()) return OptionError{"--save-dir: the directory name is empty"};
+      o.saveDir = v;
+    } else if (a == "--seed") {
+      if (!ParseUint(v, o.seed)) return OptionError{"--seed: '" + v + "' is not a whole number >= 0"};
+    } else if (a == "--dt") {
+      if (!ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 0.25)
+        return OptionError{"--dt: '" + v + "' is not a number of seconds in (0, 0.25]"};
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!ParseDouble(v, s) || s < 0) return OptionError{"--seconds: '" + v + "' is not a number >= 0"};
+      o.seconds = s;
+    } else if (a == "--script") {
+      o.script = v;
+    } else if (a == "--trace") {
+      o.trace = v;
+    } else if (a == "--dump") {
+      o.dump = v;
+    } else {
+      o.content = v;
+    }
+  }
+  return o;
+}
+
+}  // namespace hs::sim

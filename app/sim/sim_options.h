@@ -1,0 +1,35 @@
+// sim_options.h: the command line of `hoopsiege sim`, the headless program.
+//
+// Parsing never exits or prints: it gives either the options or one message naming the bad
+// argument, and main() prints it and exits with status 2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hs::sim {
+
+struct SimOptions {
+  std::optional<std::string> saveDir;  // unset: a fresh temporary directory
+  uint64_t seed = 1;
+  double dt = 1.0 / 60;                // real seconds per frame
+  std::optional<std::string> script;   // a file, or "-" for standard input
+  std::optional<double> seconds;       // stop after this much real time
+  std::optional<std::string> trace;    // a file, or "-" for standard output
+  std::optional<std::string> dump;     // a file, or "-" for standard output
+  std::optional<std::string> content;  // the content folder; default: the one next to the program
+  bool help = false;
+};
+
+struct OptionError {
+  std::string message;
+};
+
+// `args` are the arguments after "sim".
+[[nodiscard]] std::variant<SimOptions, OptionError> ParseSimOptions(const std::vector<std::string>& args);
+
+[[nodiscard]] const char* SimUsage() noexcept;
+
+}  // namespace hs::sim

@@ -1,0 +1,167 @@
+#include "game/content/content.h"
+
+#include <cstdio>
+
+#include "game/content/json_reader.h"
+
+namespace hs::game {
+
+namespace {
+
+using json = nlohmann::json;
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string text;
+  char buf[8192];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
+Vec3 ToVec3(const std::vector<float>& v) { return {v[0], v[1], v[2]}; }
+
+void ReadSettings(JsonReader& r, GameSettings& s) {
+  const json& root = r.root();
+  s.fps = r.Int(root, "", "fps", 1, 240);
+  if (const json* boot = r.Object(root, "", "boot")) {
+    s.controlTime = static_cast<float>(r.Number(*boot, "boot", "controlTime", 0, 60));
+    s.analyticsInitSeconds = static_cast<float>(r.Number(*boot, "boot", "analyticsInitSeconds", 0, 60));
+  }
+  if (const json* wall = r.Object(root, "", "wall"))
+    s.wallHealth = static_cast<float>(r.Number(*wall, "wall", "health", 1, 1e6));
+  if (const json* dial = r.Object(root, "", "chronometer"))
+    s.chronometerSpeed = static_cast<float>(r.Number(*dial, "chronometer", "speed", -3600, 3600));
+  if (const json* panel = r.Object(root, "", "wavePanel")) {
+    // One threshold more than the skill choices a level can reach; the tutorial overwrites two.
+    if (const json* need = r.Array(*panel, "wavePanel", "needLevelValue", 2)) {
+      for (size_t i = 0; i < need->size() && !r.failed(); ++i) {
+        const json& e = (*need)[i];
+        if (!e.is_number() || e.get<double>() < 0) {
+          r.Fail(JsonReader::Index("wavePanel.needLevelValue", i), "must be a number >= 0");
+          break;
+        }
+        s.needLevelValue.push_back(e.get<float>());
+      }
+    }
+  }
+  if (const json* up = r.Object(root, "", "upgradeValues")) {
+    s.damageValue = static_cast<float>(r.Number(*up, "upgradeValues", "damageValue", 0, 1e6));
+    s.hpValue = static_cast<float>(r.Number(*up, "upgradeValues", "hpValue", 0, 1e6));
+    s.rateValue = static_cast<float>(r.Number(*up, "upgradeValues", "rateValue", 0, 1e6));
+  }
+}
+
+void ReadCameras(JsonReader& r, std::vector<CameraDef>& out) {
+  const json* cams = r.Array(r.root(), "", "cameras", 1);
+  if (!cams) return;
+  for (size_t i = 0; i < cams->size() && !r.failed(); ++i) {
+    const std::string path = JsonReader::Index("cameras", i);
+    const json& c = (*cams)[i];
+    CameraDef d;
+    d.name = r.String(c, path, "name");
+    d.position = ToVec3(r.Floats(c, path, "position", 3));
+    d.euler = ToVec3(r.Floats(c, path, "rotation", 3));
+    d.fieldOfView = static_cast<float>(r.Number(c, path, "fieldOfView", 5, 170));
+    d.priority = r.Int(c, path, "priority", std::nullopt, std::nullopt, 10);
+    d.active = r.Bool(c, path, "active", false);
+    out.push_back(std::move(d));
+  }
+}
+
+void ReadLevelList(JsonReader& r, const char* key, size_t cameraCount, std::vector<LevelDef>& out) {
+  const json* list = r.Array(r.root(), "", key, 1);
+  if (!list) return;
+  for (size_t i = 0; i < list->size() && !r.failed(); ++i) {
+    const std::string path = JsonReader::Index(key, i);
+    const json& l = (*list)[i];
+    LevelDef d;
+    d.name = r.String(l, path, "name");
+    d.camIndex = r.Int(l, path, "camIndex", 0, static_cast<int>(cameraCount) - 1);
+    d.range = r.Int(l, path, "range", 1, 1000);
+    d.ballIconIndex = r.Int(l, path, "ballIconIndex", 0, 2);
+    d.wallZ = static_cast<float>(r.Number(l, path, "wallZ", -1000, 1000, 0.0));
+    if (const json* enemies = r.Array(l, path, "enemies", 1)) {
+      for (size_t e = 0; e < enemies->size() && !r.failed(); ++e) {
+        if (!(*enemies)[e].is_string()) {
+          r.Fail(JsonReader::Index(JsonReader::Join(path, "enemies"), e), "must be an enemy template name");
+          break;
+        }
+        d.enemies.push_back((*enemies)[e].get<std::string>());
+      }
+    }
+    out.push_back(std::move(d));
+  }
+}
+
+void ReadSounds(JsonReader& r, std::vector<SoundDef>& out) {
+  const json* list = r.Array(r.root(), "", "soundClips", 1);
+  if (!list) return;
+  for (size_t i = 0; i < list->size() && !r.failed(); ++i) {
+    const std::string path = JsonReader::Index("soundClips", i);
+    const json& s = (*list)[i];
+    SoundDef d;
+    d.SoundName = r.String(s, path, "SoundName");
+    d.enable = r.Bool(s, path, "enable");
+    d.volume = static_cast<float>(r.Number(s, path, "volume", 0, 4));
+    d.randomPitch = r.Bool(s, path, "randomPitch");
+    d.minPitch = static_cast<float>(r.Number(s, path, "minPitch", 0.05, 4));
+    d.maxPitch = static_cast<float>(r.Number(s, path, "maxPitch", 0.05, 4));
+    if (!r.failed() && d.maxPitch < d.minPitch)
+      r.Fail(JsonReader::Join(path, "maxPitch"), "must be >= minPitch");
+    if (const json* synth = r.Object(s, path, "synth")) d.synthJson = synth->dump();
+    out.push_back(std::move(d));
+  }
+  // Every effect the game plays needs an entry.
+  for (const char* name : {"Fire", "BasketHit", "EnemyHit", "WallHit", "Button"}) {
+    bool found = false;
+    for (const SoundDef& d : out) found |= d.SoundName == name;
+    if (!found && !r.failed()) r.Fail("soundClips", std::string("has no entry named \"") + name + "\"");
+  }
+}
+
+}  // namespace
+
+std::variant<GameContent, ContentError> ParseContent(const ContentFiles& files) {
+  GameContent c;
+  {
+    JsonReader r(files.label + "/game.json", files.game);
+    ReadSettings(r, c.settings);
+    if (r.failed()) return ContentError{r.error()};
+  }
+  {
+    JsonReader r(files.label + "/levels.json", files.levels);
+    ReadCameras(r, c.cameras);
+    ReadLevelList(r, "levels", c.cameras.size(), c.levels);
+    ReadLevelList(r, "randomLevels", c.cameras.size(), c.randomLevels);
+    if (r.failed()) return ContentError{r.error()};
+  }
+  {
+    JsonReader r(files.label + "/sounds.json", files.sounds);
+    ReadSounds(r, c.sounds);
+    if (r.failed()) return ContentError{r.error()};
+  }
+  return c;
+}
+
+std::variant<GameContent, ContentError> LoadContent(const std::filesystem::path& dir) {
+  ContentFiles files;
+  files.label = dir.filename().empty() ? dir.parent_path().filename().string() : dir.filename().string();
+  struct Slot {
+    const char* name;
+    std::string* text;
+  };
+  for (Slot s : {Slot{"game.json", &files.game}, Slot{"levels.json", &files.levels},
+                 Slot{"sounds.json", &files.sounds}}) {
+    auto text = ReadFile(dir / s.name);
+    if (!text) return ContentError{(dir / s.name).string() + ": cannot be read (missing or unreadable)"};
+    *s.text = std::move(*text);
+  }
+  return ParseContent(files);
+}
+
+}  // namespace hs::game

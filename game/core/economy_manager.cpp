@@ -1,0 +1,37 @@
+#include "game/core/economy_manager.h"
+
+#include "game/core/level_manager.h"
+#include "game/hud/ui_manager.h"
+#include "platform/core/format.h"
+#include "platform/ui/label.h"
+
+namespace hs::game {
+
+float EconomyManager::Coin() {
+  coin_ = engine().store().GetFloat(kMoneyKey, 0);
+  return coin_;
+}
+
+void EconomyManager::SetCoin(float value) {
+  coin_ = value < 0 ? 0 : value;
+  if (UIManager* ui = UIManager::Instance(); ui && ui->coinText) ui->coinText->SetText(FormatNumber(coin_));
+  engine().store().SetFloat(kMoneyKey, coin_);
+  OnCoinChange.Raise();
+}
+
+void EconomyManager::SetCoinZero() {
+  if (LevelManager::Instance()->Level() == 0) return;
+  SetCoin(0);
+}
+
+void EconomyManager::OnCreate() {
+  if (LevelManager::Instance()->Level() == 0) SetCoin(0);
+}
+
+void EconomyManager::OnStart() {
+  // Rewrites the same balance after every upgrade button has subscribed, so the label is filled
+  // and each button starts greyed or not.
+  SetCoin(Coin() + 0);
+}
+
+}  // namespace hs::game

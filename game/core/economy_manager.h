@@ -1,0 +1,36 @@
+// economy_manager.h: the coin balance, persisted as a float under "Money".
+//
+// Every gain, charge and reset goes through SetCoin, which clamps at zero, writes the HUD's coin
+// label, persists at once and raises OnCoinChange (the upgrade buttons grey themselves on it).
+#pragma once
+
+#include <string_view>
+
+#include "game/core/singleton.h"
+
+namespace hs::game {
+
+class EconomyManager : public Singleton<EconomyManager> {
+ public:
+  static constexpr std::string_view kTypeName = "EconomyManager";
+  static constexpr std::string_view kMoneyKey = "Money";
+
+  float currentCoin = 0;  // kept for the designer; nothing reads it
+  Event OnCoinChange;
+
+  // Every read goes to the store (0 when nothing is stored).
+  [[nodiscard]] float Coin();
+  void SetCoin(float value);
+  [[nodiscard]] bool CheckCoin(float amount) { return amount <= Coin(); }
+  void DecreaseCoin(float amount) { SetCoin(Coin() - amount); }
+  // Clears the balance except on the first level.
+  void SetCoinZero();
+
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  float coin_ = 0;
+};
+
+}  // namespace hs::game

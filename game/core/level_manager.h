@@ -1,0 +1,76 @@
+// level_manager.h: which level is played, the level template's hand-over, and the level cameras.
+//
+// The stored level index ("level", 0-based) picks the template: one of the designed levels in play
+// order, and once those are exhausted a random one from the pool, drawn anew at every load. The
+// template's Level component hands its references to the managers the moment it is created, so the
+// HUD, the spawner and the camera are wired before any component of the scene runs its first frame.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "game/core/singleton.h"
+
+namespace hs {
+class Label;
+class Slider;
+}  // namespace hs
+
+namespace hs::game {
+
+class Enemy;
+class CharacterControl;
+
+// One on the root of each level template; its fields are content.
+class Level : public Component {
+ public:
+  Ref<Label> currentWallHealthText;
+  Ref<Slider> wallSlider;
+  Ref<Transform> wallTransform;  // the point enemies walk and throw to; its parent is the wall body
+  std::vector<TemplateRef> enemies;
+  Ref<CharacterControl> characterControl;
+  int ballIconIndex = 0;
+  int camIndex = 0;
+  int range = 0;
+
+  void OnCreate() override;
+};
+
+class LevelManager : public Singleton<LevelManager> {
+ public:
+  static constexpr std::string_view kTypeName = "LevelManager";
+  static constexpr std::string_view kLevelKey = "level";
+
+  int level = 0;  // cache of the stored index, and the fallback when nothing is stored
+  std::vector<TemplateRef> levels;
+  std::vector<TemplateRef> randomLevels;
+  Event OnLevelComplete;
+
+  // Every read goes to the store; a write persists at once.
+  [[nodiscard]] int Level();
+  void SetLevel(int value);
+  [[nodiscard]] int LevelCount() const noexcept { return static_cast<int>(levels.size()); }
+  [[nodiscard]] game::Level* CurrentLevel() const noexcept { return currentLevel_.Get(); }
+
+  void InstantiateLevel();
+  void RestartLevel();
+  void NextLevel() { RestartLevel(); }
+
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  Ref<game::Level> currentLevel_;
+};
+
+class CameraManager : public Singleton<CameraManager> {
+ public:
+  static constexpr std::string_view kTypeName = "CameraManager";
+  std::vector<Ref<GameObject>> cams;  // the virtual cameras' objects
+
+  // Activates entry `index`; an index outside the list changes nothing (the content check refuses
+  // such a level).
+  void OpenCam(int index);
+};
+
+}  // namespace hs::game

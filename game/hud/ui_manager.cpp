@@ -1,0 +1,124 @@
+#include "game/hud/ui_manager.h"
+
+#include "game/core/audio_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
+#include "game/hud/wave_panel.h"
+#include "game/results/upgrade_manager.h"
+#include "platform/core/format.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+
+namespace hs::game {
+
+namespace {
+
+void Show(const Ref<GameObject>& o, bool shown) {
+  if (GameObject* g = o.Get()) g->SetActive(shown);
+}
+
+}  // namespace
+
+void UIManager::OnCreate() {
+  GameManager* gm = GameManager::Instance();
+  gm->OnGameFail.Subscribe(*this, [this] { Show(failPanel, true); });
+  gm->OnGameSuccess.Subscribe(*this, [this] { Show(successPanel, true); });
+  gm->OnGameStart.Subscribe(*this, [this] { OnPlayStarted(); });
+}
+
+void UIManager::OnStart() {
+  if (Slider* bar = currentHealthSlider.Get()) bar->gameObject().SetActive(false);
+  if (WavePanel* panel = wavePanel.Get()) panel->gameObject().SetActive(false);
+  if (LevelManager::Instance()->Level() == 0) Show(upgrades, false);
+  KeyValueStore& store = engine().store();
+  if (!store.HasKey(kFirstAttemptKey)) {
+    Show(upgrades, false);
+    store.SetInt(kFirstAttemptKey, 1);
+  }
+}
+
+void UIManager::OnPlayStarted() {
+  Show(pinkArea, true);
+  // Straight onto the field: the start of play is not a hit (no shake, sound or failure test).
+  wallHealth += UpgradeManager::Instance()->hpValue;
+  if (Slider* bar = currentHealthSlider.Get()) {
+    bar->gameObject().SetActive(true);
+    bar->SetMaxValue(wallHealth);
+    bar->SetValue(wallHealth);
+  }
+  if (WavePanel* panel = wavePanel.Get()) panel->gameObject().SetActive(true);
+  if (Transform* dial = chronometer.Get()) {
+    dial->gameObject().SetActive(true);
+    DoScale(*dial, dial->localScale(), 0.4f).From(Vec3{0, 0, 0}).SetEase(Ease::OutBack);
+  }
+  if (Slider* bar = currentHealthSlider.Get()) bar->SetValue(wallHealth);
+  if (Label* label = wallHealthText.Get()) label->SetText(FormatNumber(wallHealth));
+}
+
+void UIManager::SetWallHealth(float value) {
+  wallHealth = value;
+  Trace& trace = engine().trace();
+  if (trace.enabled()) trace.Emit("wallHealth", {{"value", value}});
+  if (value < 0) {
+    // The breaking blow runs the whole reaction once more with 0, then declares the failure; the
+    // steps below then run too, so that blow shakes, sounds and pops twice.
+    SetWallHealth(0);
+    if (!isDie_) FinishGame();
+  }
+  WallAnim();
+  AudioManager::Instance()->PlaySound(AudioManager::SoundClip::WallHit);
+  if (Slider* bar = currentHealthSlider.Get()) bar->SetValue(wallHealth);
+  if (Label* label = wallHealthText.Get()) label->SetText(FormatNumber(wallHealth));
+  PopHealthLabel();
+}
+
+void UIManager::PopHealthLabel() {
+  Label* label = wallHealthText.Get();
+  if (!label) return;
+  Transform& t = label->transform();
+  TweenSystem& tweens = engine().tweens();
+  tweens.Complete(t.objectId().Key());
+  t.SetLocalScale({1, 1, 1});
+  DoScale(t, Vec3{0.15f, 0.15f, 0.15f}, 0.05f).SetRelative().SetLoops(2, LoopType::Yoyo);
+}
+
+void UIManager::WallAnim() {
+  game::Level* level = LevelManager::Instance()->CurrentLevel();
+  if (!level) level = engine().FindObjectOfType<game::Level>();
+  if (!level || !level->wallTransform || !level->wallTransform->parent()) return;
+  Transform& body = *level->wallTransform->parent();
+  engine().tweens().Complete(body.objectId().Key());
+  Ref<Transform> bodyRef(body);
+  DoLocalMoveZ(body, 0.15f, 0.03f).SetRelative().SetEase(Ease::Linear).OnComplete([bodyRef] {
+    if (!bodyRef) return;
+    DoLocalMoveZ(*bodyRef, -0.3f, 0.03f).SetRelative().SetEase(Ease::Linear).OnComplete([bodyRef] {
+      if (!bodyRef) return;
+      DoLocalMoveZ(*bodyRef, 0.15f, 0.03f).SetRelative().SetEase(Ease::Linear);
+    });
+  });
+}
+
+void UIManager::FinishGame() {
+  isDie_ = true;
+  GameManager::Instance()->Fail();
+}
+
+void UIManager::RestartGame() { LevelManager::Instance()->RestartLevel(); }
+
+void UIManager::NewWaveTextAnim() {
+  RectTransform* banner = newWaveText.Get();
+  if (!banner) return;
+  banner->gameObject().SetActive(true);
+  banner->SetAnchoredPosition({0, 0});
+  banner->transform().SetLocalScale({1, 1, 0});
+  if (Label* label = banner->gameObject().GetComponent<Label>()) label->SetAlpha(1);
+  if (Label* countDown = countDownText.Get()) countDown->gameObject().SetActive(false);
+  Transform& t = banner->transform();
+  Sequence seq = engine().tweens().NewSequence();
+  seq.AppendInterval(2.0f);
+  seq.Append(DoScale(t, Vec3{0, 0, 0}, 0.2f).SetEase(Ease::InBack));
+}
+
+}  // namespace hs::game

@@ -1,0 +1,64 @@
+// ui_manager.h: the HUD's hub and the keeper of the wall's health.
+//
+// Holds the HUD elements other code touches, shows and hides them as a level starts and ends,
+// shakes the wall and pops the health label on every hit, and declares the level lost once when the
+// wall's health falls below zero.
+#pragma once
+
+#include <string_view>
+
+#include "game/core/singleton.h"
+
+namespace hs {
+class Label;
+class Slider;
+class RectTransform;
+}  // namespace hs
+
+namespace hs::game {
+
+class WavePanel;
+class SkillPanel;
+
+class UIManager : public Singleton<UIManager> {
+ public:
+  static constexpr std::string_view kTypeName = "UIManager";
+  static constexpr std::string_view kFirstAttemptKey = "FirstAttemp";
+
+  Ref<Transform> canvas;
+  Ref<WavePanel> wavePanel;
+  Ref<SkillPanel> skillPanel;
+  Ref<Label> wallHealthText;
+  Ref<GameObject> successPanel;
+  Ref<GameObject> failPanel;
+  Ref<GameObject> upgrades;
+  Ref<Transform> chronometer;
+  Ref<RectTransform> newWaveText;
+  Ref<Label> countDownText;
+  Ref<GameObject> pinkArea;
+  Ref<Slider> currentHealthSlider;
+  Ref<Label> coinText;
+  Ref<Transform> coinIcon;
+  float wallHealth = 100;  // the base health before the health upgrade
+  bool isGameStop = false;
+
+  [[nodiscard]] float WallHealth() const noexcept { return wallHealth; }
+  void SetWallHealth(float value);
+
+  void FinishGame();
+  void SuccessGame() {}
+  void RestartGame();
+  void NewWaveTextAnim();
+
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  void WallAnim();
+  void PopHealthLabel();
+  void OnPlayStarted();
+
+  bool isDie_ = false;
+};
+
+}  // namespace hs::game

@@ -1,0 +1,37 @@
+// game_setup.h: puts the whole game into an engine: services, scenes, and the hooks the headless
+// trace listens to.
+//
+// The build list has two scenes: 0 is the boot scene (the loader), 1 the level scene (managers,
+// HUD, one level). InstallGame loads scene 0. The front ends (headless, desktop, browser) differ only
+// in the options they pass.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/content/content.h"
+#include "platform/core/engine.h"
+
+namespace hs::game {
+
+struct GameSetup {
+  std::shared_ptr<const GameContent> content;
+  std::string saveDir;   // empty: the store works in memory only
+  bool headless = true;  // headless: no audio device; sounds are recorded for the trace
+};
+
+inline constexpr int kBootScene = 0;
+inline constexpr int kLevelScene = 1;
+
+void InstallGame(Engine& engine, const GameSetup& setup);
+
+// Clicks the active, interactable button with this stable name (see docs/headless.md).
+bool ClickButton(Engine& engine, std::string_view name);
+
+// The screen position of the nearest field object of a kind ("coin", "barrel") to the wall; none
+// when there is no such object on screen.
+[[nodiscard]] std::optional<Vec2> ScreenPositionOfNearest(Engine& engine, std::string_view kind);
+
+}  // namespace hs::game

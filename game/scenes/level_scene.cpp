@@ -1,0 +1,202 @@
+// level_scene.cpp: the level scene: the HUD, the managers, the cameras and one level.
+//
+// Creation order matters in two places, and the order below keeps both:
+// - The wave panel must run its first-frame step (which subscribes its timer to the start of play)
+//   before the UIManager's first-frame step hides it, so the panel is created first.
+// - Creation-time subscribers of the game events run in creation order: EnemyManager, UIManager,
+//   then the level's CharacterControl (made when the LevelManager is created), then the upgrade
+//   buttons of the HUD.
+#include "game/core/audio_manager.h"
+#include "game/core/damage_number_manager.h"
+#include "game/core/economy_manager.h"
+#include "game/core/freeze_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/hud/tap_tap_manager.h"
+#include "game/hud/ui_manager.h"
+#include "game/hud/wave_panel.h"
+#include "game/results/upgrade_manager.h"
+#include "game/scenes/content_assets.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/ui_build.h"
+#include "game/skills/skill_manager.h"
+#include "game/skills/skill_panel.h"
+#include "platform/audio/audio_source.h"
+#include "platform/camera/camera.h"
+
+namespace hs::game {
+
+namespace {
+
+const Color kPanel{0.05f, 0.07f, 0.15f, 0.85f};
+const Color kOrange{1.0f, 0.55f, 0.1f};
+const Color kGreen{0.25f, 0.8f, 0.35f};
+const Color kGold{1.0f, 0.84f, 0.2f};
+
+struct Hud {
+  Transform* canvas = nullptr;
+  WavePanel* wavePanel = nullptr;
+  Label* coinText = nullptr;
+  Transform* coinIcon = nullptr;
+  Transform* chronometer = nullptr;
+  RectTransform* newWaveText = nullptr;
+  Label* countDownText = nullptr;
+  GameObject* upgrades = nullptr;
+  GameObject* successPanel = nullptr;
+  GameObject* failPanel = nullptr;
+  SkillPanel* skillPanel = nullptr;
+};
+
+Transform* MakeCanvas(Engine& e, std::string name, int sortOrder) {
+  GameObject& o = e.CreateObject(std::move(name));
+  o.AddComponent<RectTransform>().StretchToParent();
+  o.AddComponent<Canvas>().SetSortOrder(sortOrder);
+  return &o.transform();
+}
+
+WavePanel* BuildWavePanel(Engine& e, Transform* canvas, const GameSettings& settings) {
+  Image& back = ui::AddImage(e, "WavePanel", canvas, {{0.5f, 0}, {0, 40}, {1000, 190}, {0.5f, 0}}, "panel", kPanel);
+  Transform* p = &back.transform();
+  WavePanel& panel = back.gameObject().AddComponent<WavePanel>();
+  panel.timerText = ui::AddLabel(e, "Timer", p, {{0.18f, 0.32f}, {0, 0}, {260, 80}}, "00:00", 60);
+  panel.waveText = ui::AddLabel(e, "WaveText", p, {{0.68f, 0.32f}, {0, 0}, {520, 80}}, "WAVE 1/10", 60, kOrange);
+  Slider& xp = ui::AddBar(e, "XPBar", p, {{0.5f, 0.78f}, {0, 0}, {920, 36}}, {0.15f, 0.15f, 0.25f}, {0.3f, 0.7f, 1.0f});
+  panel.slider = xp;
+  panel.needLevelValue = settings.needLevelValue;
+  return &panel;
+}
+
+void BuildTopBar(Engine& e, Hud& hud, float chronometerSpeed) {
+  Image& coinBack = ui::AddImage(e, "CoinPanel", hud.canvas, {{1, 0}, {-30, 250}, {300, 100}, {1, 0}}, "panel", kPanel);
+  Image& icon = ui::AddImage(e, "CoinIcon", &coinBack.transform(), {{0, 0.5f}, {55, 0}, {80, 80}}, "coin", kGold);
+  hud.coinIcon = &icon.transform();
+  hud.coinText = &ui::AddLabel(e, "CoinText", &coinBack.transform(), {{0.62f, 0.5f}, {0, 0}, {190, 80}}, "0", 56, kGold);
+
+  Image& dial = ui::AddImage(e, "Chronometer", hud.canvas, {{0, 0}, {110, 330}, {150, 150}}, "dial", Color::White());
+  Image& stick = ui::AddImage(e, "Stick", &dial.transform(), {{0.5f, 0.5f}, {0, 0}, {12, 64}, {0.5f, 1.0f}}, "stick",
+                              {0.9f, 0.2f, 0.2f});
+  Chronometer& chrono = dial.gameObject().AddComponent<Chronometer>();
+  chrono.stick = Ref<Transform>(&stick.transform());
+  chrono.speed = chronometerSpeed;
+  hud.chronometer = &dial.transform();
+  dial.gameObject().SetActive(false);  // shown when play begins
+
+  Label& banner = ui::AddLabel(e, "NewWaveText", hud.canvas, {{0.5f, 0.4f}, {0, 0}, {900, 160}}, "NEW WAVE!", 120, kOrange);
+  hud.newWaveText = banner.rectTransform();
+  banner.gameObject().SetActive(false);
+  hud.countDownText = &ui::AddLabel(e, "CountDownText", hud.canvas, {{0.5f, 0.47f}, {0, 0}, {600, 120}}, "", 90);
+}
+
+GameObject* BuildResultPanel(Engine& e, Transform* canvas, const char* name, const char* title, const char* buttonName,
+                             const char* caption, Color accent) {
+  RectTransform& root = ui::Stretch(e, name, canvas);
+  Image& dim = root.gameObject().AddComponent<Image>(UISystem::Install(e).sprites().Add("dim"));
+  dim.SetColor({0, 0, 0, 0.6f});
+  Transform* r = &root.transform();
+  ui::AddImage(e, "Frame", r, {{0.5f, 0.45f}, {0, 0}, {860, 900}}, "panel", kPanel);
+  ui::AddLabel(e, "Title", r, {{0.5f, 0.27f}, {0, 0}, {800, 140}}, title, 100, accent);
+  ui::AddButton(e, buttonName, r, {{0.5f, 0.63f}, {0, 0}, {520, 150}}, caption, "button", accent);
+  root.gameObject().SetActive(false);
+  return &root.gameObject();
+}
+
+void BuildLowerHud(Engine& e, Hud& hud) {
+  RectTransform& upgrades = ui::Element(e, "Upgrades", hud.canvas, {{0.5f, 1}, {0, -330}, {1000, 220}, {0.5f, 1}});
+  hud.upgrades = &upgrades.gameObject();
+  Button& start = ui::AddButton(e, "StartButton", hud.canvas, {{0.5f, 1}, {0, -120}, {560, 170}, {0.5f, 1}}, "PLAY",
+                                "button", kGreen);
+  // The start control goes away once it has started play.
+  start.onClick.Subscribe(start, [ref = Ref<Button>(start)] {
+    if (GameManager* gm = GameManager::Instance()) gm->StartGame();
+    if (ref) ref->gameObject().SetActive(false);
+  });
+
+  hud.successPanel = BuildResultPanel(e, hud.canvas, "SuccessPanel", "LEVEL CLEARED!", "NextButton", "NEXT", kGreen);
+  Button* next = hud.successPanel->transform().Find("NextButton")->gameObject().GetComponent<Button>();
+  next->onClick.Subscribe(*next, [] { GameManager::Instance()->NextLevelRestart(); });
+  hud.failPanel = BuildResultPanel(e, hud.canvas, "FailPanel", "WALL DESTROYED", "RetryButton", "RETRY", kOrange);
+  Button* retry = hud.failPanel->transform().Find("RetryButton")->gameObject().GetComponent<Button>();
+  retry->onClick.Subscribe(*retry, [] { LevelManager::Instance()->RestartLevel(); });
+
+  RectTransform& skills = ui::Stretch(e, "SkillPanel", hud.canvas);
+  hud.skillPanel = &skills.gameObject().AddComponent<SkillPanel>();
+  skills.gameObject().SetActive(false);
+}
+
+void BuildCameras(Engine& e, const GameContent& content) {
+  GameObject& main = e.CreateObject("Main Camera");
+  main.tag = "MainCamera";
+  main.AddComponent<Camera>();
+  if (!content.cameras.empty()) {
+    main.transform().SetPosition(content.cameras[0].position);
+    main.transform().SetEulerAngles(content.cameras[0].euler);
+  }
+  CameraManager* cams = CameraManager::Instance();
+  for (const CameraDef& def : content.cameras) {
+    GameObject& o = e.CreateObject(def.name);
+    o.transform().SetPosition(def.position);
+    o.transform().SetEulerAngles(def.euler);
+    VirtualCamera& vc = o.AddComponent<VirtualCamera>();
+    vc.priority = def.priority;
+    vc.fieldOfView = def.fieldOfView;
+    o.SetActive(def.active);
+    cams->cams.push_back(Ref<GameObject>(&o));
+  }
+}
+
+}  // namespace
+
+void BuildLevelScene(Engine& e, const GameContent& content) {
+  const GameSettings& s = content.settings;
+  Hud hud;
+  hud.canvas = MakeCanvas(e, "HUD", 0);
+  hud.wavePanel = BuildWavePanel(e, hud.canvas, s);
+
+  GameManager& gm = e.CreateObject("GameManager").AddComponent<GameManager>();
+  gm.fps = s.fps;
+  e.CreateObject("EnemyManager").AddComponent<EnemyManager>();
+  UIManager& ui = e.CreateObject("UIManager").AddComponent<UIManager>();
+  ui.wallHealth = s.wallHealth;
+
+  LevelManager& levels = e.CreateObject("LevelManager").AddComponent<LevelManager>();
+  LevelTemplates templates = MakeLevelTemplates(content);
+  levels.levels = std::move(templates.levels);
+  levels.randomLevels = std::move(templates.randomLevels);
+
+  e.CreateObject("CameraManager").AddComponent<CameraManager>();
+  e.CreateObject("EconomyManager").AddComponent<EconomyManager>();
+  GameObject& audio = e.CreateObject("AudioManager");
+  audio.AddComponent<AudioSource>();
+  audio.AddComponent<AudioManager>().soundClips = MakeSoundClips(content);
+  e.CreateObject("DamageNumberManager").AddComponent<DamageNumberManager>();
+  e.CreateObject("FreezeManager").AddComponent<FreezeManager>();
+  e.CreateObject("TapTapManager").AddComponent<TapTapManager>();
+  e.CreateObject("SkillManager").AddComponent<SkillManager>();
+  UpgradeManager& upgrades = e.CreateObject("UpgradeManager").AddComponent<UpgradeManager>();
+  upgrades.damageValue = s.damageValue;
+  upgrades.hpValue = s.hpValue;
+  upgrades.rateValue = s.rateValue;
+
+  BuildTopBar(e, hud, s.chronometerSpeed);
+  BuildLowerHud(e, hud);
+  BuildCameras(e, content);
+
+  GameObject& pink = e.CreateObject("PinkArea");
+  pink.SetActive(false);
+
+  ui.canvas = Ref<Transform>(hud.canvas);
+  ui.wavePanel = hud.wavePanel;
+  ui.skillPanel = hud.skillPanel;
+  ui.successPanel = Ref<GameObject>(hud.successPanel);
+  ui.failPanel = Ref<GameObject>(hud.failPanel);
+  ui.upgrades = Ref<GameObject>(hud.upgrades);
+  ui.chronometer = Ref<Transform>(hud.chronometer);
+  ui.newWaveText = hud.newWaveText;
+  ui.countDownText = hud.countDownText;
+  ui.pinkArea = Ref<GameObject>(&pink);
+  ui.coinText = hud.coinText;
+  ui.coinIcon = Ref<Transform>(hud.coinIcon);
+}
+
+}  // namespace hs::game

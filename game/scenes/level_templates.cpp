@@ -1,0 +1,56 @@
+// level_templates.cpp: the level templates: the wall with its health bar, the roster, the Level.
+#include "game/core/level_manager.h"
+#include "game/player/character_control.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/ui_build.h"
+
+namespace hs::game {
+
+namespace {
+
+void BuildLevel(GameObject& root, const LevelDef& def) {
+  Engine& e = root.engine();
+  Level& level = root.AddComponent<Level>();
+  level.camIndex = def.camIndex;
+  level.range = def.range;
+  level.ballIconIndex = def.ballIconIndex;
+
+  // The wall body shakes on a hit; its child is the point enemies walk and throw to.
+  GameObject& wall = e.CreateObject("Wall", &root.transform());
+  wall.transform().SetLocalPosition({0, 0, def.wallZ});
+  GameObject& target = e.CreateObject("WallTarget", &wall.transform());
+  target.transform().SetLocalPosition({0, 1, 0.5f});
+  level.wallTransform = Ref<Transform>(&target.transform());
+
+  // The wall's health bar and number, on a canvas of their own above the HUD.
+  GameObject& canvasObj = e.CreateObject("WallCanvas", &root.transform());
+  canvasObj.AddComponent<RectTransform>().StretchToParent();
+  canvasObj.AddComponent<Canvas>().SetSortOrder(1);
+  Transform* canvas = &canvasObj.transform();
+  Slider& bar = ui::AddBar(e, "HealthBar", canvas, {{0.5f, 0.72f}, {0, 0}, {700, 48}}, {0.2f, 0.05f, 0.05f},
+                           {0.9f, 0.2f, 0.2f});
+  level.wallSlider = bar;
+  level.currentWallHealthText =
+      ui::AddLabel(e, "HealthText", &bar.transform(), {{0.5f, 0.5f}, {0, -60}, {300, 70}}, "", 56);
+
+  GameObject& roster = e.CreateObject("Characters", &root.transform());
+  level.characterControl = roster.AddComponent<CharacterControl>();
+}
+
+TemplateRef MakeTemplate(const LevelDef& def) {
+  auto tpl = std::make_shared<SpawnTemplate>();
+  tpl->name = def.name;
+  tpl->build = [def](GameObject& root) { BuildLevel(root, def); };
+  return tpl;
+}
+
+}  // namespace
+
+LevelTemplates MakeLevelTemplates(const GameContent& content) {
+  LevelTemplates out;
+  for (const LevelDef& d : content.levels) out.levels.push_back(MakeTemplate(d));
+  for (const LevelDef& d : content.randomLevels) out.randomLevels.push_back(MakeTemplate(d));
+  return out;
+}
+
+}  // namespace hs::game
