@@ -1,0 +1,21 @@
+// virtual_camera.cpp: a virtual camera's requested pose (own, followed, looking at) and its
+// activation stamp.
+#include "platform/camera/virtual_camera.h"
+
+#include "platform/camera/camera_brain.h"
+
+namespace hs {
+
+CameraPose VirtualCamera::State() const noexcept {
+  CameraPose pose{transform().position(), transform().rotation(), fieldOfView};
+  if (const Transform* target = follow.Get()) pose.position = target->position() + followOffset;
+  if (const Transform* target = lookAt.Get()) {
+    const Vec3 towards = target->position() - pose.position;
+    if (LengthSquared(towards) > 1e-12f) pose.rotation = Quat::LookRotation(towards, Vec3::Up());
+  }
+  return pose;
+}
+
+void VirtualCamera::OnEnable() { activationStamp_ = CameraBrain::Install(engine()).NextActivationStamp(); }
+
+}  // namespace hs

@@ -1,0 +1,135 @@
+// ui_system.cpp: the draw order over the engine's canvases, hit tests, tap dispatch and clicks by
+// name.
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+
+namespace hs {
+
+namespace {
+
+bool HasCanvasAbove(const GameObject& o) noexcept {
+  for (const Transform* t = o.transform().parent(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Canvas>()) return true;
+  return false;
+}
+
+// The first enabled Button on the object.
+Button* EnabledButton(const GameObject& o) noexcept {
+  for (const auto& c : o.components())
+    if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled()) return b;
+  return nullptr;
+}
+
+// A drawn graphic, and whether the canvas groups above it let it catch taps.
+struct Entry {
+  Graphic* graphic;
+  bool blocksRaycasts;
+};
+
+void Visit(const GameObject& o, bool blocksRaycasts, std::vector<Entry>& out) {
+  if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts())
+    blocksRaycasts = false;
+  for (const auto& c : o.components())
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled() && graphic->rectTransform())
+      out.push_back({graphic, blocksRaycasts});
+  for (const Transform* child : o.transform().children())
+    if (child->gameObject().activeSelf()) Visit(child->gameObject(), blocksRaycasts, out);
+}
+
+// Every drawn graphic, back to front.
+std::vector<Entry> Collect(const Engine& engine) {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+    if (c->enabled() && !HasCanvasAbove(c->gameObject())) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+  std::vector<Entry> out;
+  for (const Canvas* c : roots) Visit(c->gameObject(), true, out);
+  return out;
+}
+
+}  // namespace
+
+UISystem& UISystem::Install(Engine& engine) {
+  if (UISystem* existing = engine.GetSystem<UISystem>()) return *existing;
+  return engine.AddSystem(SystemPhase::AfterInput, std::make_unique<UISystem>(engine));
+}
+
+std::vector<Graphic*> UISystem::DrawOrder() const {
+  std::vector<Graphic*> out;
+  for (const Entry& e : Collect(engine_)) out.push_back(e.graphic);
+  return out;
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(Vec2 screenPoint) const {
+  const std::vector<Entry> entries = Collect(engine_);
+  std::vector<Graphic*> out;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (it->blocksRaycasts && it->graphic->raycastTarget() &&
+        it->graphic->rectTransform()->ContainsScreenPoint(screenPoint))
+      out.push_back(it->graphic);
+  return out;
+}
+
+Graphic* UISystem::Raycast(Vec2 screenPoint) const {
+  const std::vector<Graphic*> hits = RaycastAll(screenPoint);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+Button* UISystem::ButtonAt(Vec2 screenPoint) const {
+  const Graphic* top = Raycast(screenPoint);
+  if (!top) return nullptr;
+  for (const Transform* t = &top->transform(); t; t = t->parent())
+    if (Button* b = EnabledButton(t->gameObject())) return b;
+  return nullptr;
+}
+
+Button* UISystem::pressedButton() const noexcept { return pressed_.Get(); }
+
+void UISystem::Step(Engine& /*engine*/) {
+  const Input& in = engine_.input();
+  const Vec2 at = in.pointerPosition();
+  if (in.GetPointerDown()) {
+    Button* b = ButtonAt(at);
+    pressed_ = b && b->IsInteractable() ? b : nullptr;
+  }
+  // A release counts only when the pointer is up at the end of the frame: an up followed by a new
+  // press in the same frame leaves a press in progress, not a tap.
+  if (in.GetPointerUp() && !in.GetPointer()) {
+    Button* b = pressed_.Get();
+    pressed_ = nullptr;
+    if (b && ButtonAt(at) == b) b->Click();  // Click checks interactable again
+  }
+}
+
+void UISystem::OnSceneUnload(Engine& /*engine*/) { pressed_ = nullptr; }
+
+Button* UISystem::FindButton(std::string_view name) const {
+  const bool byPath = name.find('/') != std::string_view::npos;
+  for (Button* b : engine_.FindObjectsOfType<Button>()) {
+    const bool match = byPath ? b->gameObject().Path() == name : b->name() == name;
+    if (match && b->IsInteractable()) return b;
+  }
+  return nullptr;
+}
+
+bool UISystem::ClickButton(std::string_view name) {
+  Button* b = FindButton(name);
+  return b && b->Click();
+}
+
+void UISystem::TraceLabelWrites() {
+  onLabelText = [this](Label& label, std::string_view text) {
+    Trace& trace = engine_.trace();
+    if (trace.enabled()) trace.Emit("label", {{"name", label.stableName()}, {"text", text}});
+  };
+}
+
+}  // namespace hs
