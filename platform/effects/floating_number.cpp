@@ -1,0 +1,87 @@
+// floating_number.cpp: the popup's motion, look and removal, and the spawner.
+#include "platform/effects/floating_number.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/core/format.h"
+
+namespace hs {
+namespace {
+
+[[nodiscard]] float EaseOutQuad(float t) noexcept { return 1 - (1 - t) * (1 - t); }
+
+}  // namespace
+
+FloatingNumber::FloatingNumber(PopupStyle style, float value, Vec3 worldPosition, Transform* follow,
+                               Vec3 shift)
+    : style_(std::move(style)),
+      value_(value),
+      text_(style_.prefix + FormatNumber(value) + style_.suffix),
+      anchor_(worldPosition),
+      shift_(shift),
+      follow_(follow) {
+  if (follow) offsetFromFollow_ = worldPosition - follow->position();
+}
+
+float FloatingNumber::alpha() const noexcept {
+  const float fadeLength = style_.lifetime - style_.fadeDelay;
+  if (age_ <= style_.fadeDelay) return 1;
+  if (fadeLength <= 0) return 0;
+  return 1 - Clamp01((age_ - style_.fadeDelay) / fadeLength);
+}
+
+float FloatingNumber::scale() const noexcept {
+  if (style_.punchDuration <= 0 || age_ >= style_.punchDuration) return 1;
+  return 1 + (style_.punchScale - 1) * std::sin(kPi * age_ / style_.punchDuration);
+}
+
+Vec3 FloatingNumber::position() const noexcept {
+  const float t = style_.lifetime > 0 ? Clamp01(age_ / style_.lifetime) : 1;
+  return anchor_ + style_.offset + shift_ + Vec3{0, style_.rise * EaseOutQuad(t), 0};
+}
+
+void FloatingNumber::OnCreate() { ApplyPose(); }
+
+void FloatingNumber::LateUpdate() {
+  if (done_) return;
+  const Clock& clock = engine().clock();
+  age_ += style_.useUnscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime();
+  Track();
+  ApplyPose();
+  // Within the engine's time epsilon, as routine waits: sixty frames of 1/60 s end a 1 s popup.
+  if (age_ >= style_.lifetime - static_cast<float>(kTimeEpsilon)) {
+    done_ = true;
+    engine().Destroy(gameObject());
+  }
+}
+
+void FloatingNumber::Track() noexcept {
+  // LateUpdate runs after every update and tween of the frame, so this reads where the target ended up.
+  if (const Transform* target = follow_.Get()) anchor_ = target->position() + offsetFromFollow_;
+}
+
+void FloatingNumber::ApplyPose() noexcept {
+  transform().SetPosition(position());
+  const float s = scale() * style_.textSize;
+  transform().SetLocalScale({s, s, s});
+}
+
+FloatingNumber& PopupSpawner::Spawn(Engine& engine, const PopupStyle& style, Vec3 worldPosition, float value,
+                                    Transform* follow) {
+  Vec3 shift{};
+  if (style.jitter > 0) {
+    const float x = random_.Range(-style.jitter, style.jitter);
+    const float z = random_.Range(-style.jitter, style.jitter);
+    shift = {x, 0, z};
+  }
+  GameObject& object = engine.CreateObject(style.name);
+  return object.AddComponent<FloatingNumber>(style, value, worldPosition, follow, shift);
+}
+
+FloatingNumber& PopupSpawner::SpawnOn(Transform& target, const PopupStyle& style, float value) {
+  return Spawn(target.gameObject().engine(), style, target.position(), value, &target);
+}
+
+}  // namespace hs
