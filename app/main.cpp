@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "app/sim/sim_runner.h"
 #include "platform/core/engine.h"
 
 namespace {
@@ -62,8 +65,9 @@ int RunDemo() {
 
 void PrintHelp() {
   std::puts(
-      "usage: hoopsiege [demo | --help]\n"
-      "  demo     run a small scene headless for 4 seconds and print what happened (default)\n"
+      "usage: hoopsiege [sim [options] | demo | --help]\n"
+      "  sim      run the game headless (see `hoopsiege sim --help`)\n"
+      "  demo     run a small engine scene headless for 4 seconds and print what happened\n"
       "  --help   show this text");
 }
 
@@ -72,6 +76,7 @@ void PrintHelp() {
 int main(int argc, char** argv) {
   const std::string_view cmd = argc > 1 ? argv[1] : "demo";
   if (cmd == "demo") return RunDemo();
+  if (cmd == "sim") return hs::sim::RunSim(std::vector<std::string>(argv + 2, argv + argc), HS_CONTENT_DIR);
   if (cmd == "--help" || cmd == "-h") {
     PrintHelp();
     return 0;

@@ -104,13 +104,18 @@ class ScriptPlayer {
         keysToRelease_.push_back(a.key);
         break;
       case ScriptAction::Kind::Click: {
-        const bool clicked = game::ClickButton(engine, a.name);
-        if (trace.enabled()) trace.Emit("input", {{"do", "click"}, {"button", a.name}, {"found", clicked}});
+        // The action is traced before its effects, so a trace reads in cause-and-effect order.
+        if (trace.enabled()) trace.Emit("input", {{"do", "click"}, {"button", a.name}});
+        if (!game::ClickButton(engine, a.name) && trace.enabled())
+          trace.Emit("inputMissed", {{"do", "click"}, {"button", a.name}});
         break;
       }
       case ScriptAction::Kind::TapObject: {
         const std::optional<Vec2> at = game::ScreenPositionOfNearest(engine, a.name);
-        if (trace.enabled()) trace.Emit("input", {{"do", "tapObject"}, {"kind", a.name}, {"found", at.has_value()}});
+        if (trace.enabled()) {
+          if (at) trace.Emit("input", {{"do", "tapObject"}, {"kind", a.name}, {"x", at->x}, {"y", at->y}});
+          else trace.Emit("inputMissed", {{"do", "tapObject"}, {"kind", a.name}});
+        }
         if (at) Tap(engine, *at);
         break;
       }
@@ -167,7 +172,6 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   game::GameSetup setup;
   setup.content = content;
   setup.saveDir = saveDir;
-  setup.headless = true;
   game::InstallGame(engine, setup);
 
   ScriptPlayer player(std::move(actions));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/content/json_reader.h"
+#include "platform/audio/synth_json.h"
 
 namespace hs::game {
 
@@ -113,7 +114,11 @@ void ReadSounds(JsonReader& r, std::vector<SoundDef>& out) {
     d.maxPitch = static_cast<float>(r.Number(s, path, "maxPitch", 0.05, 4));
     if (!r.failed() && d.maxPitch < d.minPitch)
       r.Fail(JsonReader::Join(path, "maxPitch"), "must be >= minPitch");
-    if (const json* synth = r.Object(s, path, "synth")) d.synthJson = synth->dump();
+    if (const json* synth = r.Object(s, path, "synth"); synth && !r.failed()) {
+      SynthParamsResult made = ParseSynthParams(*synth, r.file() + ": " + JsonReader::Join(path, "synth"));
+      if (made.ok()) d.synth = *made.params;
+      else r.FailWith(made.error);
+    }
     out.push_back(std::move(d));
   }
   // Every effect the game plays needs an entry.

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/audio/synth.h"
 #include "platform/core/math.h"
 
 namespace hs::game {
@@ -40,7 +41,7 @@ struct SoundDef {
   bool randomPitch = false;
   float minPitch = 1;
   float maxPitch = 1;
-  std::string synthJson;  // the clip's synthesis parameters, checked by the audio loader
+  SynthParams synth;  // how the clip is made
 };
 
 struct GameSettings {

@@ -29,6 +29,10 @@ class JsonReader {
 
   // Records a fault at `path` unless one was recorded already.
   void Fail(std::string_view path, std::string_view rule);
+  // Records a message that already names the file and field (from another module's loader).
+  void FailWith(std::string message) {
+    if (!failed()) error_ = std::move(message);
+  }
 
   // Field getters: `obj` is a JSON object at `path`; `key` its field.
   [[nodiscard]] const json* Object(const json& obj, std::string_view path, const char* key);

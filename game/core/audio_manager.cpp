@@ -30,7 +30,7 @@ void AudioManager::PlaySound(SoundClip id) {
   const float pitch = entry->randomPitch ? engine().random().Range(entry->minPitch, entry->maxPitch) : 1.0f;
   AudioSource* source = source_.Get();
   if (!source) return;
-  source->pitch = pitch;
+  source->SetPitch(pitch);
   source->PlayOneShot(entry->clip, entry->volume);
 }
 

@@ -32,7 +32,7 @@ void TapTapManager::SpeedUp() {
     if (UIManager::Instance()->isGameStop) return;
     engine().clock().SetTimeScale(1);
     IsTimeFast = false;
-  }).SetTarget(self);
+  }).SetLink(self);
 }
 
 void Chronometer::Update() {

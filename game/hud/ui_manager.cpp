@@ -51,7 +51,7 @@ void UIManager::OnPlayStarted() {
   if (WavePanel* panel = wavePanel.Get()) panel->gameObject().SetActive(true);
   if (Transform* dial = chronometer.Get()) {
     dial->gameObject().SetActive(true);
-    DoScale(*dial, dial->localScale(), 0.4f).From(Vec3{0, 0, 0}).SetEase(Ease::OutBack);
+    DoScale(*dial, Vec3{0, 0, 0}, 0.4f).From().SetEase(Ease::OutBack);
   }
   if (Slider* bar = currentHealthSlider.Get()) bar->SetValue(wallHealth);
   if (Label* label = wallHealthText.Get()) label->SetText(FormatNumber(wallHealth));
@@ -116,7 +116,7 @@ void UIManager::NewWaveTextAnim() {
   if (Label* label = banner->gameObject().GetComponent<Label>()) label->SetAlpha(1);
   if (Label* countDown = countDownText.Get()) countDown->gameObject().SetActive(false);
   Transform& t = banner->transform();
-  Sequence seq = engine().tweens().NewSequence();
+  Sequence seq = engine().tweens().CreateSequence();
   seq.AppendInterval(2.0f);
   seq.Append(DoScale(t, Vec3{0, 0, 0}, 0.2f).SetEase(Ease::InBack));
 }

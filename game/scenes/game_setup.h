@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "game/content/content.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
 
 namespace hs::game {
@@ -19,13 +20,16 @@ namespace hs::game {
 struct GameSetup {
   std::shared_ptr<const GameContent> content;
   std::string saveDir;   // empty: the store works in memory only
-  bool headless = true;  // headless: no audio device; sounds are recorded for the trace
+  // Makes the audio back end; none gives the null back end (headless: sounds go to the trace only).
+  std::function<std::unique_ptr<AudioBackend>()> audioBackend;
 };
 
 inline constexpr int kBootScene = 0;
 inline constexpr int kLevelScene = 1;
 
 void InstallGame(Engine& engine, const GameSetup& setup);
+// The engine systems: physics, animation, cameras, particles, audio.
+void InstallServices(Engine& engine, const GameSetup& setup);
 
 // Clicks the active, interactable button with this stable name (see docs/headless.md).
 bool ClickButton(Engine& engine, std::string_view name);

@@ -24,6 +24,8 @@
 #include "game/skills/skill_panel.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/camera.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/ui/ui_system.h"
 
 namespace hs::game {
 
