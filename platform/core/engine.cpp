@@ -8,6 +8,12 @@ namespace hs {
 namespace {
 Engine* g_current = nullptr;
 uint32_t g_nextSerial = 1;
+// Engines alive, oldest first. When the current one goes, the newest survivor becomes current, so a
+// short-lived engine (a test's second one) does not leave the first without handles.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
+}
 }  // namespace
 
 bool IsAlive(ObjectId id) noexcept { return g_current && g_current->IsAlive(id); }
@@ -15,6 +21,7 @@ GameObject* Resolve(ObjectId id) noexcept { return g_current ? g_current->Resolv
 
 Engine::Engine() : serial_(g_nextSerial++), trace_(clock_) {
   g_current = this;
+  LiveEngines().push_back(this);
   clock_.onTimeScaleWrite = [this](float scale) {
     if (trace_.enabled()) trace_.Emit("timeScale", {{"value", scale}});
   };
@@ -22,7 +29,9 @@ Engine::Engine() : serial_(g_nextSerial++), trace_(clock_) {
 
 Engine::~Engine() {
   Shutdown();
-  if (g_current == this) g_current = nullptr;
+  auto& live = LiveEngines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (g_current == this) g_current = live.empty() ? nullptr : live.back();
 }
 
 Engine* Engine::Current() noexcept { return g_current; }
@@ -378,13 +387,10 @@ void Engine::LoadScene(int buildIndex) {
                  sceneCount());
     return;
   }
-  if (inFrame_) {
-    pendingScene_ = buildIndex;  // at the end of this frame
-    return;
-  }
-  UnloadScene();
-  BuildScene(buildIndex);
-  SweepComponents();
+  // Always at the end of a frame (this one, or the next when called between frames): the caller
+  // may be deep inside a callback of an object the load destroys, such as a button's click or an
+  // event raise.
+  pendingScene_ = buildIndex;
 }
 
 void Engine::UnloadScene() {

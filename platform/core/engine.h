@@ -107,8 +107,8 @@ class Engine {
 
   // ---- scenes ----------------------------------------------------------------------------------
   int AddScene(SceneDef scene);  // gives the build index
-  // Loads the scene at the end of this frame (now, when called outside a frame). The old scene is
-  // destroyed entirely first.
+  // Loads the scene at the end of this frame, or of the next one when called between frames. The
+  // old scene is destroyed entirely first; the new scene's first-frame steps run in the frame after.
   void LoadScene(int buildIndex);
   void ReloadScene() { LoadScene(activeScene_); }
   [[nodiscard]] int activeSceneIndex() const noexcept { return activeScene_; }

@@ -48,6 +48,7 @@ TEST_F(LifecycleTest, SceneObjectsAllCreatedBeforeAnyStarts) {
                      AddRecorder(e.CreateObject("b"), "b");
                    }});
   engine.LoadScene(0);
+  engine.Step(kDt);  // built at the end of this frame
   engine.Step(kDt);
   const std::vector<std::string> expected{"a:create", "a:enable", "b:create", "b:enable", "a:start",
                                           "b:start",  "a:update", "b:update", "a:late",   "b:late"};

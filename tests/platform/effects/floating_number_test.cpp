@@ -140,8 +140,10 @@ TEST_F(FloatingNumberTest, TwoPopupsOnOneSpotAreIndependentAndJitterIsSeeded) {
 TEST_F(FloatingNumberTest, ASceneLoadRemovesPopups) {
   const int scene = engine.AddScene({"level", [](Engine&) {}});
   engine.LoadScene(scene);
+  Steps(1);
   const ObjectId id = popups.Spawn(engine, Plain(), {}, 5).objectId();
   engine.ReloadScene();
+  Steps(1);  // loads happen at the end of a frame
   EXPECT_FALSE(engine.IsAlive(id));
 }
 

@@ -1,0 +1,90 @@
+// animation_system.cpp: registration and the per-frame step of animation components.
+#include "platform/animation/animation_system.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace hs {
+
+namespace {
+void PrintMessage(std::string_view message) {
+  std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+}  // namespace
+
+// ---- AnimatedComponent --------------------------------------------------------------------------
+
+void AnimatedComponent::OnEnable() {
+  enableRan_ = true;
+  if (AnimationSystem* system = engine().GetSystem<AnimationSystem>()) system->Register(*this);
+}
+
+void AnimatedComponent::OnDisable() {
+  enableRan_ = false;
+  if (AnimationSystem* system = engine().GetSystem<AnimationSystem>()) system->Unregister(*this);
+}
+
+void AnimatedComponent::ReportOnce(const std::string& key, std::string_view message) const {
+  if (AnimationSystem* system = engine().GetSystem<AnimationSystem>()) {
+    system->ReportOnce(key, message);
+    return;
+  }
+  if (std::find(reportedWithoutSystem_.begin(), reportedWithoutSystem_.end(), key) !=
+      reportedWithoutSystem_.end())
+    return;
+  reportedWithoutSystem_.push_back(key);
+  PrintMessage(message);
+}
+
+// ---- AnimationSystem ----------------------------------------------------------------------------
+
+AnimationSystem::AnimationSystem() : onMessage(PrintMessage) {}
+
+void AnimationSystem::Register(AnimatedComponent& component) {
+  if (component.slot_ != AnimatedComponent::kNotRegistered) return;
+  component.slot_ = members_.size();
+  members_.push_back(&component);
+  ++count_;
+}
+
+void AnimationSystem::Unregister(AnimatedComponent& component) noexcept {
+  const size_t slot = component.slot_;
+  if (slot >= members_.size() || members_[slot] != &component) return;
+  members_[slot] = nullptr;  // a step may be walking the list: leave a hole, close it afterwards
+  component.slot_ = AnimatedComponent::kNotRegistered;
+  --count_;
+  hasHoles_ = true;
+}
+
+void AnimationSystem::Step(Engine& engine) {
+  if (!adopted_) AdoptExisting(engine);
+  const float dt = engine.clock().deltaTime();
+  if (dt > 0) {
+    // By index and up to today's size: events may enable components (they join next frame) or
+    // disable and destroy them (their slots turn null).
+    const size_t n = members_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (AnimatedComponent* c = members_[i]) c->Advance(dt);
+  }
+  if (hasHoles_) Compact();
+}
+
+void AnimationSystem::AdoptExisting(Engine& engine) {
+  adopted_ = true;
+  // Components enabled before this system was added found no system to join.
+  for (AnimatedComponent* c : engine.FindObjectsOfType<AnimatedComponent>(true))
+    if (c->enableRan_) Register(*c);
+}
+
+void AnimationSystem::Compact() noexcept {
+  std::erase(members_, nullptr);
+  for (size_t i = 0; i < members_.size(); ++i) members_[i]->slot_ = i;
+  hasHoles_ = false;
+}
+
+void AnimationSystem::ReportOnce(const std::string& key, std::string_view message) {
+  if (!reported_.insert(key).second) return;
+  if (onMessage) onMessage(message);
+}
+
+}  // namespace hs

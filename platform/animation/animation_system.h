@@ -1,0 +1,83 @@
+// animation_system.h: the engine system that steps every animation component once per frame.
+//
+// The front end adds it in the Animation phase, which runs after the tweens:
+//   engine.AddSystem(SystemPhase::Animation, std::make_unique<AnimationSystem>());
+// Each frame it advances every enabled Animator and ClipPlayer, in the order they were enabled, by
+// the frame's scaled time: a paused game (time scale 0) holds every animation where it is and fires
+// no events; fast time plays them faster.
+//
+// Animation components register themselves when enabled and leave when disabled or destroyed, so
+// the system never holds a component that is gone. Components enabled before the system existed
+// are picked up on its first step. One enabled during a step starts with the next frame.
+//
+// Content faults found while playing (a parameter, state or clip name the data does not have) are
+// ignored by the components and reported here, once per name, through `onMessage` (stderr unless
+// replaced). Content checks catch them before the game runs; the report is for what slips through.
+//
+// Needs: platform/core (engine, components, clock).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace hs {
+
+class AnimationSystem;
+
+// A component that the animation system steps: the base of Animator and ClipPlayer.
+class AnimatedComponent : public Component {
+ public:
+  // Advances the animation by `dt` seconds of scaled time. The system calls it once per frame.
+  virtual void Advance(float dt) = 0;
+
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  // Reports a content fault once per `key`: through the engine's animation system when there is one,
+  // else straight to stderr, once per key for this component.
+  void ReportOnce(const std::string& key, std::string_view message) const;
+
+ private:
+  friend class AnimationSystem;
+  static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
+  size_t slot_ = kNotRegistered;
+  bool enableRan_ = false;  // OnEnable ran without a matching OnDisable
+  mutable std::vector<std::string> reportedWithoutSystem_;
+};
+
+class AnimationSystem final : public System {
+ public:
+  using MessageHook = std::function<void(std::string_view message)>;
+
+  AnimationSystem();
+
+  void Step(Engine& engine) override;
+
+  // Called by the components themselves when they are enabled or disabled.
+  void Register(AnimatedComponent& component);
+  void Unregister(AnimatedComponent& component) noexcept;
+  [[nodiscard]] size_t registeredCount() const noexcept { return count_; }
+
+  // Hands `message` to onMessage the first time `key` is reported; later reports of it are dropped.
+  void ReportOnce(const std::string& key, std::string_view message);
+  MessageHook onMessage;
+
+ private:
+  void AdoptExisting(Engine& engine);
+  void Compact() noexcept;
+
+  std::vector<AnimatedComponent*> members_;  // null where one left during a step
+  size_t count_ = 0;
+  bool hasHoles_ = false;
+  bool adopted_ = false;
+  std::unordered_set<std::string> reported_;
+};
+
+}  // namespace hs
