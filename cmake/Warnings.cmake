@@ -1,6 +1,9 @@
 # Warnings for the project's own targets. Call hs_warnings(target) on each.
 function(hs_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)  # g++ only; clang (emscripten) has -Wshadow
+  endif()
   if(HS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,16 +1,21 @@
 #include "app/sim/sim_options.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace hs::sim {
 
 namespace {
 
+// strtod rather than from_chars: the browser build's standard library has no floating-point
+// from_chars. Leading spaces, which strtod would skip, are refused like any other stray character.
 bool ParseDouble(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 bool ParseUint(const std::string& text, uint64_t& out) {

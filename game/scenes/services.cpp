@@ -16,7 +16,7 @@ void InstallServices(Engine& engine, const GameSetup& setup) {
   PhysicsWorld::Install(engine);
   engine.AddSystem(SystemPhase::Animation, std::make_unique<AnimationSystem>());
   CameraBrain::Install(engine);
-  ParticleSystemsStep::Of(engine);
+  (void)ParticleSystemsStep::Of(engine);  // added to the frame on first use
   AudioSystem& audio = engine.AddSystem(SystemPhase::Late, std::make_unique<AudioSystem>(
                                                                setup.audioBackend ? setup.audioBackend() : nullptr));
   audio.onPlay = [&engine](const AudioClip& clip, float pitch, float volume) {
