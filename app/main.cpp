@@ -66,6 +66,7 @@ int RunDemo() {
 void PrintHelp() {
   std::puts(
       "usage: hoopsiege [sim [options] | demo | --help]\n"
+      "  (none)   play the level headless for a few seconds and print the trace\n"
       "  sim      run the game headless (see `hoopsiege sim --help`)\n"
       "  demo     run a small engine scene headless for 4 seconds and print what happened\n"
       "  --help   show this text");
@@ -74,7 +75,12 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view cmd = argc > 1 ? argv[1] : "demo";
+  if (argc == 1) {
+    // No window in this build yet: play the game headless for a few seconds and show its trace.
+    std::puts("hoopsiege: no window yet; playing the level headless (see `hoopsiege --help`)");
+    return hs::sim::RunSim({"--trace", "-", "--script", std::string(HS_CONTENT_DIR) + "/demo.jsonl"}, HS_CONTENT_DIR);
+  }
+  const std::string_view cmd = argv[1];
   if (cmd == "demo") return RunDemo();
   if (cmd == "sim") return hs::sim::RunSim(std::vector<std::string>(argv + 2, argv + argc), HS_CONTENT_DIR);
   if (cmd == "--help" || cmd == "-h") {

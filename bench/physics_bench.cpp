@@ -8,7 +8,8 @@
 //   Raycast/ours|bullet       one ray from the camera through a point of the lane, 100 units
 //                             long, nearest hit (ours: Raycast; Bullet: rayTest with
 //                             ClosestRayResultCallback). Both see every shape but the ground, which
-//                             is a body-only plane in ours and is filtered out of Bullet's queries.
+//                             in ours is a plane for the bodies only; Bullet's ground plane is
+//                             filtered out of its queries and paired with the balls only.
 //   OverlapSphere/ours|bullet every shape overlapping a sphere of radius 3 on the lane (ours:
 //                             OverlapSphere into a reused vector, sorted by switch-on order;
 //                             Bullet: contactTest of a btSphereShape object that is not in the
@@ -188,7 +189,7 @@ class BulletScene {
     AddWall(layout);
     auto* ground = Shape(std::make_unique<btStaticPlaneShape>(btVector3{0, 1, 0}, 0));
     btRigidBody* groundBody = NewBody(0, ground, {0, 0, 0}, 0);
-    world_.addRigidBody(groundBody, kGroundGroup, btBroadphaseProxy::AllFilter);
+    world_.addRigidBody(groundBody, kGroundGroup, btBroadphaseProxy::DefaultFilter);  // balls only, like ours
     auto* ballShape = Shape(std::make_unique<btSphereShape>(kBallRadius));
     for (const BallStart& b : layout.balls) {
       btRigidBody* ball = NewBody(1, ballShape, b.position, 0);

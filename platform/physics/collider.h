@@ -1,0 +1,123 @@
+// collider.h: collision shape components: spheres, boxes and capsules.
+//
+// A collider describes a shape in its object's local space (a centre plus the shape's own
+// measures); the physics world places it in the world from the object's position, rotation and
+// scale. A collider takes part in the world while it is switched on: the component is enabled and
+// its object is active in the hierarchy. It joins the world when it is enabled and leaves it when it
+// is disabled or destroyed, so the world never holds a collider that no longer exists.
+//
+// Scale, the way shapes stay round: a sphere's radius grows with the largest of the three scale
+// factors; a box's size is multiplied per axis; a capsule's height follows the scale along its own
+// axis and its radius the larger of the other two. Negative measures count as zero, negative
+// scales as their magnitude (a mirrored object collides like the unmirrored one).
+//
+// A collider's layer is its object's layer. A trigger takes part in queries (unless the query says
+// otherwise) and in trigger contacts, but dynamic bodies pass through it.
+//
+// The world reads poses and layers at each physics step; changing a collider's own measures takes
+// effect at once. Call PhysicsWorld::SyncTransforms() to query an object moved since the step.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/object.h"
+#include "platform/physics/shapes.h"
+
+namespace hs {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  [[nodiscard]] ShapeKind shapeKind() const noexcept { return kind_; }
+  [[nodiscard]] bool isTrigger() const noexcept { return isTrigger_; }
+  void SetTrigger(bool trigger);
+  [[nodiscard]] Vec3 center() const noexcept { return center_; }
+  void SetCenter(Vec3 center);
+  [[nodiscard]] int layer() const noexcept { return gameObject().layer(); }
+
+  // True while the collider is in a physics world (switched on, and the engine has a world).
+  [[nodiscard]] bool inWorld() const noexcept { return world_ != nullptr; }
+  // The shape placed by the object's current pose, and its bounds.
+  [[nodiscard]] WorldShape worldShape() const;
+  [[nodiscard]] Aabb bounds() const { return BoundsOf(worldShape()); }
+
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  explicit Collider(ShapeKind kind, Vec3 center) noexcept : center_(center), kind_(kind) {}
+  // Tells the world that the shape's measures changed.
+  void Changed();
+  // The shape placed in the world by a pose.
+  [[nodiscard]] virtual WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept = 0;
+  // The shape's centre in the world for that pose.
+  [[nodiscard]] Vec3 WorldCenter(Vec3 position, Quat rotation, Vec3 scale) const noexcept {
+    return center_ == Vec3{} ? position : position + hs::Rotate(rotation, Scale(scale, center_));
+  }
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;  // set by the world while registered
+  uint32_t slot_ = 0;              // the world's record of this collider, while registered
+  Vec3 center_;
+  ShapeKind kind_;
+  bool isTrigger_ = false;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  explicit SphereCollider(float radius = 0.5f, Vec3 center = {}) noexcept
+      : Collider(ShapeKind::Sphere, center), radius_(radius) {}
+  [[nodiscard]] float radius() const noexcept { return radius_; }
+  void SetRadius(float radius);
+
+ protected:
+  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+
+ private:
+  float radius_;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  explicit BoxCollider(Vec3 size = {1, 1, 1}, Vec3 center = {}) noexcept
+      : Collider(ShapeKind::Box, center), size_(size) {}
+  // Full edge lengths along the object's local axes.
+  [[nodiscard]] Vec3 size() const noexcept { return size_; }
+  void SetSize(Vec3 size);
+
+ protected:
+  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+
+ private:
+  Vec3 size_;
+};
+
+class CapsuleCollider final : public Collider {
+ public:
+  enum class Direction : uint8_t { X, Y, Z };  // the local axis the capsule runs along
+
+  explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, Direction direction = Direction::Y,
+                           Vec3 center = {}) noexcept
+      : Collider(ShapeKind::Capsule, center), radius_(radius), height_(height), direction_(direction) {}
+  [[nodiscard]] float radius() const noexcept { return radius_; }
+  void SetRadius(float radius);
+  // End to end, caps included; a height below twice the radius gives a sphere.
+  [[nodiscard]] float height() const noexcept { return height_; }
+  void SetHeight(float height);
+  [[nodiscard]] Direction direction() const noexcept { return direction_; }
+  void SetDirection(Direction direction);
+
+ protected:
+  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+
+ private:
+  float radius_;
+  float height_;
+  Direction direction_;
+};
+
+}  // namespace hs

@@ -1,0 +1,96 @@
+// The headless program's command line and input script: good input parses, bad input gives one
+// message naming the fault.
+#include <gtest/gtest.h>
+
+#include "app/sim/script.h"
+#include "app/sim/sim_options.h"
+
+namespace hs::sim {
+namespace {
+
+TEST(SimOptions, ParsesEveryOption) {
+  auto r = ParseSimOptions({"--save-dir", "/tmp/x", "--seed", "42", "--dt", "0.02", "--script", "-",
+                            "--seconds", "12.5", "--trace", "t.jsonl", "--dump", "-"});
+  ASSERT_TRUE(std::holds_alternative<SimOptions>(r));
+  const SimOptions& o = std::get<SimOptions>(r);
+  EXPECT_EQ(o.saveDir, "/tmp/x");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_DOUBLE_EQ(o.dt, 0.02);
+  EXPECT_EQ(o.script, "-");
+  EXPECT_DOUBLE_EQ(*o.seconds, 12.5);
+  EXPECT_EQ(o.trace, "t.jsonl");
+  EXPECT_EQ(o.dump, "-");
+}
+
+struct BadOption {
+  std::vector<std::string> args;
+  const char* messagePart;
+};
+
+class SimOptionErrors : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(SimOptionErrors, NameTheOption) {
+  auto r = ParseSimOptions(GetParam().args);
+  ASSERT_TRUE(std::holds_alternative<OptionError>(r));
+  EXPECT_NE(std::get<OptionError>(r).message.find(GetParam().messagePart), std::string::npos)
+      << std::get<OptionError>(r).message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimOptionErrors,
+    ::testing::Values(BadOption{{"--speed", "2"}, "unknown option '--speed'"}, BadOption{{"--seed"}, "--seed needs a value"},
+                      BadOption{{"--seed", "-1"}, "--seed: '-1'"}, BadOption{{"--seed", "12x"}, "--seed: '12x'"},
+                      BadOption{{"--dt", "0"}, "--dt: '0'"}, BadOption{{"--dt", "1"}, "--dt: '1'"},
+                      BadOption{{"--dt", " 0.1"}, "--dt"}, BadOption{{"--seconds", "nan"}, "--seconds: 'nan'"},
+                      BadOption{{"--save-dir", ""}, "--save-dir"}));
+
+TEST(Script, RunsInTimeOrderAndSkipsCommentsAndBlankLines) {
+  const char* text =
+      "# a comment\n"
+      "{\"at\": 2, \"do\": \"key\", \"key\": \"N\"}\n"
+      "\n"
+      "{\"at\": 1, \"do\": \"tap\", \"x\": 540, \"y\": 960}\n"
+      "// another\n"
+      "{\"at\": 1, \"do\": \"click\", \"button\": \"StartButton\"}\n"
+      "{\"at\": 3, \"do\": \"tapObject\", \"kind\": \"coin\"}\n"
+      "{\"at\": 4, \"do\": \"quit\"}";
+  auto r = ParseScript(text, "play.jsonl");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptAction>>(r)) << std::get<ScriptError>(r).message;
+  const auto& a = std::get<std::vector<ScriptAction>>(r);
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_EQ(a[0].kind, ScriptAction::Kind::Tap);  // equal times keep file order
+  EXPECT_EQ(a[0].point.x, 540.0f);
+  EXPECT_EQ(a[1].name, "StartButton");
+  EXPECT_EQ(a[2].key, Key::N);
+  EXPECT_EQ(a[3].name, "coin");
+  EXPECT_EQ(a[4].kind, ScriptAction::Kind::Quit);
+}
+
+struct BadLine {
+  const char* line;
+  const char* messagePart;
+};
+
+class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrors, NameTheLineAndTheField) {
+  const std::string text = std::string("{\"at\": 0, \"do\": \"quit\"}\n") + GetParam().line + "\n";
+  auto r = ParseScript(text, "s.jsonl");
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(r));
+  const std::string& m = std::get<ScriptError>(r).message;
+  EXPECT_EQ(m.rfind("s.jsonl:2: ", 0), 0u) << m;
+  EXPECT_NE(m.find(GetParam().messagePart), std::string::npos) << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptErrors,
+    ::testing::Values(BadLine{"{\"at\": 1, \"do\": ", "not valid JSON"}, BadLine{"[1, 2]", "JSON object"},
+                      BadLine{"{\"do\": \"quit\"}", "\"at\""}, BadLine{"{\"at\": -1, \"do\": \"quit\"}", "\"at\""},
+                      BadLine{"{\"at\": 1}", "\"do\""}, BadLine{"{\"at\": 1, \"do\": \"fly\"}", "unknown action \"fly\""},
+                      BadLine{"{\"at\": 1, \"do\": \"tap\", \"x\": 5}", "\"x\" and \"y\""},
+                      BadLine{"{\"at\": 1, \"do\": \"key\", \"key\": \"Ctrl\"}", "unknown key \"Ctrl\""},
+                      BadLine{"{\"at\": 1, \"do\": \"click\"}", "\"button\""},
+                      BadLine{"{\"at\": 1, \"do\": \"tapObject\", \"kind\": \"enemy\"}", "\"coin\" or \"barrel\""}));
+
+}  // namespace
+}  // namespace hs::sim

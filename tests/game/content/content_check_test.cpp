@@ -1,0 +1,87 @@
+// The content check: the repository's content passes; each broken file gives one message that
+// names the file, the field and the rule.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/content/content.h"
+
+namespace hs::game {
+namespace {
+
+std::string Read(const char* name) {
+  std::ifstream in(std::string(HS_CONTENT_DIR) + "/" + name);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+ContentFiles RepositoryFiles() { return {"content", Read("game.json"), Read("levels.json"), Read("sounds.json")}; }
+
+TEST(ContentCheck, TheRepositoryContentPasses) {
+  auto r = LoadContent(HS_CONTENT_DIR);
+  ASSERT_TRUE(std::holds_alternative<GameContent>(r)) << std::get<ContentError>(r).message;
+  const GameContent& c = std::get<GameContent>(r);
+  EXPECT_GE(c.levels.size(), 5u);
+  EXPECT_GE(c.randomLevels.size(), 1u);
+  EXPECT_EQ(c.sounds.size(), 5u);
+}
+
+// Replaces the first occurrence of `from` in one of the files.
+struct Break {
+  std::string ContentFiles::*file;
+  const char* from;
+  const char* to;
+  const char* message;
+};
+
+class BrokenContent : public ::testing::TestWithParam<Break> {};
+
+TEST_P(BrokenContent, GivesOneMessageNamingFileFieldAndRule) {
+  ContentFiles files = RepositoryFiles();
+  std::string& text = files.*(GetParam().file);
+  const size_t at = text.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos) << GetParam().from;
+  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
+  auto r = ParseContent(files);
+  ASSERT_TRUE(std::holds_alternative<ContentError>(r));
+  EXPECT_EQ(std::get<ContentError>(r).message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenContent,
+    ::testing::Values(
+        Break{&ContentFiles::game, "\"fps\": 60", "\"fps\": 0",
+              "content/game.json: fps: must be a whole number >= 1 and <= 240 (found 0)"},
+        Break{&ContentFiles::game, "{", "[", "content/game.json: is not valid JSON"},
+        Break{&ContentFiles::game, "\"health\": 100", "\"health\": \"lots\"", "content/game.json: wall.health: must be a number"},
+        Break{&ContentFiles::game, "\"needLevelValue\": [10, 14,", "\"needLevelValue\": [10, -14,",
+              "content/game.json: wavePanel.needLevelValue[1]: must be a number >= 0"},
+        Break{&ContentFiles::levels, "\"camIndex\": 0", "\"camIndex\": 7",
+              "content/levels.json: levels[0].camIndex: must be a whole number >= 0 and <= 2 (found 7)"},
+        Break{&ContentFiles::levels, "\"randomLevels\"", "\"spareLevels\"", "content/levels.json: randomLevels: is missing"},
+        Break{&ContentFiles::sounds, "\"SoundName\": \"Button\"", "\"SoundName\": \"Buton\"",
+              "content/sounds.json: soundClips: has no entry named \"Button\""},
+        Break{&ContentFiles::sounds, "\"maxPitch\": 1.1", "\"maxPitch\": 0.5",
+              "content/sounds.json: soundClips[0].maxPitch: must be >= minPitch"}));
+
+TEST(ContentCheck, SynthFaultsNameTheSoundsField) {
+  ContentFiles files = RepositoryFiles();
+  const size_t at = files.sounds.find("\"duration\": 0.25");
+  files.sounds.replace(at, 16, "\"duration\": -1");
+  auto r = ParseContent(files);
+  ASSERT_TRUE(std::holds_alternative<ContentError>(r));
+  const std::string& m = std::get<ContentError>(r).message;
+  EXPECT_EQ(m.rfind("content/sounds.json: soundClips[0].synth", 0), 0u) << m;
+  EXPECT_NE(m.find("duration"), std::string::npos) << m;
+}
+
+TEST(ContentCheck, AMissingFolderIsNamed) {
+  auto r = LoadContent("/nonexistent/content");
+  ASSERT_TRUE(std::holds_alternative<ContentError>(r));
+  EXPECT_NE(std::get<ContentError>(r).message.find("/nonexistent/content/game.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hs::game
