@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/content/json_reader.h"
+#include "game/content/subsystem_content.h"
 #include "platform/audio/synth_json.h"
 
 namespace hs::game {
@@ -166,7 +167,13 @@ std::variant<GameContent, ContentError> LoadContent(const std::filesystem::path&
     if (!text) return ContentError{(dir / s.name).string() + ": cannot be read (missing or unreadable)"};
     *s.text = std::move(*text);
   }
-  return ParseContent(files);
+  auto parsed = ParseContent(files);
+  auto* content = std::get_if<GameContent>(&parsed);
+  if (!content) return parsed;
+  for (auto* load : {&LoadEnemyContent, &LoadPlayerContent, &LoadFieldContent}) {
+    if (auto error = load(dir, files.label, *content)) return ContentError{*error};
+  }
+  return parsed;
 }
 
 }  // namespace hs::game

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -56,12 +57,20 @@ struct GameSettings {
   float rateValue = 0;
 };
 
+struct EnemyContent;
+struct PlayerContent;
+struct FieldContent;
+
 struct GameContent {
   GameSettings settings;
   std::vector<CameraDef> cameras;
   std::vector<LevelDef> levels;
   std::vector<LevelDef> randomLevels;
   std::vector<SoundDef> sounds;
+  // Each subsystem's own content (subsystem_content.h); set by LoadContent, null after ParseContent.
+  std::shared_ptr<const EnemyContent> enemies;
+  std::shared_ptr<const PlayerContent> player;
+  std::shared_ptr<const FieldContent> field;
 };
 
 struct ContentError {

@@ -19,6 +19,8 @@
 #include "game/results/upgrade_manager.h"
 #include "game/scenes/content_assets.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/subsystem_parts.h"
+#include "game/tutorial/tutorial.h"
 #include "game/scenes/ui_build.h"
 #include "game/skills/skill_manager.h"
 #include "game/skills/skill_panel.h"
@@ -36,19 +38,6 @@ const Color kOrange{1.0f, 0.55f, 0.1f};
 const Color kGreen{0.25f, 0.8f, 0.35f};
 const Color kGold{1.0f, 0.84f, 0.2f};
 
-struct Hud {
-  Transform* canvas = nullptr;
-  WavePanel* wavePanel = nullptr;
-  Label* coinText = nullptr;
-  Transform* coinIcon = nullptr;
-  Transform* chronometer = nullptr;
-  RectTransform* newWaveText = nullptr;
-  Label* countDownText = nullptr;
-  GameObject* upgrades = nullptr;
-  GameObject* successPanel = nullptr;
-  GameObject* failPanel = nullptr;
-  SkillPanel* skillPanel = nullptr;
-};
 
 Transform* MakeCanvas(Engine& e, std::string name, int sortOrder) {
   GameObject& o = e.CreateObject(std::move(name));
@@ -179,6 +168,7 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   upgrades.damageValue = s.damageValue;
   upgrades.hpValue = s.hpValue;
   upgrades.rateValue = s.rateValue;
+  e.CreateObject("Tutorial").AddComponent<Tutorial>();
 
   BuildTopBar(e, hud, s.chronometerSpeed);
   BuildLowerHud(e, hud);
@@ -199,6 +189,10 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   ui.pinkArea = Ref<GameObject>(&pink);
   ui.coinText = hud.coinText;
   ui.coinIcon = Ref<Transform>(hud.coinIcon);
+
+  BuildEnemySceneParts(e, hud, content);
+  BuildPlayerSceneParts(e, hud, content);
+  BuildFieldSceneParts(e, hud, content);
 }
 
 }  // namespace hs::game

@@ -2,13 +2,14 @@
 #include "game/core/level_manager.h"
 #include "game/player/character_control.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/subsystem_parts.h"
 #include "game/scenes/ui_build.h"
 
 namespace hs::game {
 
 namespace {
 
-void BuildLevel(GameObject& root, const LevelDef& def) {
+void BuildLevel(GameObject& root, const GameContent& content, const LevelDef& def) {
   Engine& e = root.engine();
   Level& level = root.AddComponent<Level>();
   level.camIndex = def.camIndex;
@@ -35,12 +36,17 @@ void BuildLevel(GameObject& root, const LevelDef& def) {
 
   GameObject& roster = e.CreateObject("Characters", &root.transform());
   level.characterControl = roster.AddComponent<CharacterControl>();
+
+  BuildEnemyLevelParts(level, root, content, def);
+  BuildPlayerLevelParts(level, root, content, def);
+  BuildFieldLevelParts(level, root, content, def);
 }
 
-TemplateRef MakeTemplate(const LevelDef& def) {
+// The template keeps the content alive: templates outlive the scene build that made them.
+TemplateRef MakeTemplate(const GameContent& content, const LevelDef& def) {
   auto tpl = std::make_shared<SpawnTemplate>();
   tpl->name = def.name;
-  tpl->build = [def](GameObject& root) { BuildLevel(root, def); };
+  tpl->build = [&content, def](GameObject& root) { BuildLevel(root, content, def); };
   return tpl;
 }
 
@@ -48,8 +54,8 @@ TemplateRef MakeTemplate(const LevelDef& def) {
 
 LevelTemplates MakeLevelTemplates(const GameContent& content) {
   LevelTemplates out;
-  for (const LevelDef& d : content.levels) out.levels.push_back(MakeTemplate(d));
-  for (const LevelDef& d : content.randomLevels) out.randomLevels.push_back(MakeTemplate(d));
+  for (const LevelDef& d : content.levels) out.levels.push_back(MakeTemplate(content, d));
+  for (const LevelDef& d : content.randomLevels) out.randomLevels.push_back(MakeTemplate(content, d));
   return out;
 }
 

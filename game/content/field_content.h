@@ -1,0 +1,11 @@
+// field_content.h: the content of this subsystem, loaded by LoadFieldContent (subsystem_content.h).
+#pragma once
+
+#include "game/content/content.h"
+#include "game/content/subsystem_content.h"
+
+namespace hs::game {
+
+struct FieldContent {};
+
+}  // namespace hs::game
