@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/content/content.h"
+#include "platform/core/engine.h"
 
 namespace hs::game {
 
