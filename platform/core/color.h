@@ -20,4 +20,13 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+// Channel-wise product: a tint applied over a base colour.
+[[nodiscard]] constexpr Color operator*(Color x, Color y) noexcept {
+  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+
+[[nodiscard]] constexpr Color Lerp(Color x, Color y, float t) noexcept {
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
 }  // namespace hs

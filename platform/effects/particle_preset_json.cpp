@@ -4,6 +4,8 @@
 // on or off. A problem is reported as "path: rule", the path counting from the preset's name.
 #include "platform/effects/particle_preset_json.h"
 
+#include "platform/json/json_syntax.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -26,35 +28,6 @@ using json = nlohmann::json;
   return path + "." + std::string(key);
 }
 
-// ---- syntax errors ------------------------------------------------------------------------------
-
-// nlohmann's no-throw parse only says "discarded"; its SAX interface reports where the text stops
-// being JSON, which is what a designer fixing the file needs. Every other event is accepted.
-struct ErrorFinder final : json::json_sax_t {
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t position, const std::string&, const json::exception&) override {
-    errorAt = position;
-    return false;
-  }
-  std::size_t errorAt = 0;
-};
-
-[[nodiscard]] std::string SyntaxProblem(std::string_view text) {
-  ErrorFinder finder;
-  (void)json::sax_parse(text, &finder);
-  return "not valid JSON (error at byte " + std::to_string(finder.errorAt) + ")";
-}
 
 // ---- values -------------------------------------------------------------------------------------
 
@@ -293,7 +266,7 @@ std::string LoadParticlePresets(std::string_view jsonText, std::string_view file
                                 ParticlePresetLibrary& library) {
   const std::string file(fileName);
   const json doc = json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return At(file, SyntaxProblem(jsonText));
+  if (doc.is_discarded()) return At(file, JsonSyntaxProblem(jsonText));
   if (!doc.is_object()) return At(file, "must be an object of named presets");
   // Bases and same-name defaults come from the library as it was, so the order of the entries
   // (which JSON objects do not keep) never matters; nothing is kept unless every entry reads.

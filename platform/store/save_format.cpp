@@ -1,6 +1,8 @@
 // save_format.cpp: encoding and checking the save file's JSON text.
 #include "platform/store/save_format.h"
 
+#include "platform/json/json_syntax.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,34 +16,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// Finds where a text stops being JSON. nlohmann's no-throw parse only says "discarded", and a player
-// or designer fixing a hand-edited file wants the byte. The SAX interface reports the error position
-// without throwing; every other event is accepted and dropped.
-struct ErrorFinder final : json::json_sax_t {
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t position, const std::string&, const json::exception&) override {
-    errorAt = position;
-    return false;
-  }
-  std::size_t errorAt = 0;
-};
-
-[[nodiscard]] std::string SyntaxProblem(std::string_view text) {
-  ErrorFinder finder;
-  (void)json::sax_parse(text, &finder);
-  return "not valid JSON (error at byte " + std::to_string(finder.errorAt) + ")";
-}
 
 // A key as it would appear in the file, quotes and escapes included: a hand-edited key may hold a
 // line break, and the report must stay on one line.
@@ -136,7 +110,7 @@ std::string EncodeStore(const StoreMap& values) {
 DecodedStore DecodeStore(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, "the file is empty"};
   const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return {std::nullopt, SyntaxProblem(text)};
+  if (doc.is_discarded()) return {std::nullopt, JsonSyntaxProblem(text)};
   if (std::string problem = CheckTopLevel(doc); !problem.empty()) return {std::nullopt, problem};
   StoreMap values;
   if (const auto ints = doc.find("ints"); ints != doc.end()) {
