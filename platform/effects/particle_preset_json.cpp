@@ -28,7 +28,6 @@ using json = nlohmann::json;
   return path + "." + std::string(key);
 }
 
-
 // ---- values -------------------------------------------------------------------------------------
 
 [[nodiscard]] bool AsFloat(const json& v, float& out) {

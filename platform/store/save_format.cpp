@@ -16,7 +16,6 @@ namespace {
 
 using json = nlohmann::json;
 
-
 // A key as it would appear in the file, quotes and escapes included: a hand-edited key may hold a
 // line break, and the report must stay on one line.
 [[nodiscard]] std::string QuotedKey(const std::string& key) {
