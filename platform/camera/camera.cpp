@@ -2,13 +2,29 @@
 // and screen pixels; needs the engine's input for the screen size.
 #include "platform/camera/camera.h"
 
+#include "platform/camera/camera_brain.h"
 #include "platform/core/engine.h"
 
 namespace hs {
 
+namespace {
+bool QualifiesAsMain(const Camera& c) {
+  return c.isActiveAndEnabled() && (c.isMain || c.gameObject().CompareTag(Camera::kMainTag));
+}
+}  // namespace
+
 Camera* Camera::Main(const Engine& engine) {
-  for (Camera* c : engine.FindObjectsOfType<Camera>())
-    if (c->enabled() && (c->isMain || c->gameObject().CompareTag(kMainTag))) return c;
+  // Asked several times a frame (the brain, taps, projections of pickups): the last answer is kept
+  // while it still qualifies, and only then is the scene searched.
+  const CameraBrain* brain = engine.GetSystem<CameraBrain>();
+  if (brain) {
+    if (Camera* cached = brain->cachedMain(); cached && QualifiesAsMain(*cached)) return cached;
+  }
+  for (Camera* c : engine.FindObjectsOfType<Camera>()) {
+    if (!QualifiesAsMain(*c)) continue;
+    if (brain) brain->CacheMain(c);
+    return c;
+  }
   return nullptr;
 }
 

@@ -28,9 +28,24 @@ CameraBrain& CameraBrain::Install(Engine& engine) {
 
 VirtualCamera* CameraBrain::Pick(const Engine& engine) {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : engine.FindObjectsOfType<VirtualCamera>())
-    if (v->enabled() && (!best || Outranks(*v, *best))) best = v;
+  auto consider = [&best](VirtualCamera* v) {
+    if (v && v->isActiveAndEnabled() && (!best || Outranks(*v, *best))) best = v;
+  };
+  if (const CameraBrain* brain = engine.GetSystem<CameraBrain>()) {
+    for (const Ref<VirtualCamera>& v : brain->enabled_) consider(v.Get());
+  } else {
+    for (VirtualCamera* v : engine.FindObjectsOfType<VirtualCamera>()) consider(v);
+  }
   return best;
+}
+
+void CameraBrain::Register(VirtualCamera& camera) {
+  Unregister(camera);
+  enabled_.emplace_back(&camera);
+}
+
+void CameraBrain::Unregister(const VirtualCamera& camera) noexcept {
+  std::erase_if(enabled_, [&camera](const Ref<VirtualCamera>& v) { return !v || v.Get() == &camera; });
 }
 
 void CameraBrain::Step(Engine& engine) {
@@ -56,6 +71,8 @@ void CameraBrain::Step(Engine& engine) {
 }
 
 void CameraBrain::OnSceneUnload(Engine& /*engine*/) {
+  enabled_.clear();
+  main_ = nullptr;
   live_ = nullptr;
   hadLive_ = false;
   blending_ = false;

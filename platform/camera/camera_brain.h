@@ -16,6 +16,8 @@
 // in their own LateUpdate see the pose of the previous frame's brain step.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "platform/camera/camera.h"
@@ -47,6 +49,14 @@ class CameraBrain : public System {
   // A number larger than every one handed out before: the activation order of virtual cameras.
   [[nodiscard]] uint64_t NextActivationStamp() noexcept { return ++activations_; }
 
+  // The virtual cameras that are enabled now (they register themselves), so that picking one each
+  // frame does not search the whole scene.
+  void Register(VirtualCamera& camera);
+  void Unregister(const VirtualCamera& camera) noexcept;
+  // The main camera found last time, while it still qualifies (see Camera::Main).
+  [[nodiscard]] Camera* cachedMain() const noexcept { return main_.Get(); }
+  void CacheMain(Camera* camera) const noexcept { main_ = Ref<Camera>(camera); }
+
  private:
   void StartBlend(const Camera& camera) noexcept;
   [[nodiscard]] CameraPose Blended(const CameraPose& target, float dt) noexcept;
@@ -57,6 +67,8 @@ class CameraBrain : public System {
   CameraPose blendFrom_;
   float blendElapsed_ = 0;
   uint64_t activations_ = 0;
+  std::vector<Ref<VirtualCamera>> enabled_;
+  mutable Ref<Camera> main_;
 };
 
 }  // namespace hs

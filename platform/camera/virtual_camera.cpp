@@ -16,6 +16,14 @@ CameraPose VirtualCamera::State() const noexcept {
   return pose;
 }
 
-void VirtualCamera::OnEnable() { activationStamp_ = CameraBrain::Install(engine()).NextActivationStamp(); }
+void VirtualCamera::OnEnable() {
+  CameraBrain& brain = CameraBrain::Install(engine());
+  activationStamp_ = brain.NextActivationStamp();
+  brain.Register(*this);
+}
+
+void VirtualCamera::OnDisable() {
+  if (CameraBrain* brain = engine().GetSystem<CameraBrain>()) brain->Unregister(*this);
+}
 
 }  // namespace hs

@@ -33,6 +33,7 @@ class VirtualCamera : public Component {
 
   // Takes a fresh activation stamp from the engine's camera brain (adding the brain if needed).
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   uint64_t activationStamp_ = 0;

@@ -12,10 +12,18 @@
 //   {"count": 1, "of": {"ev": "analytics", "call": "level_completed"}}  exactly so many in the whole trace
 //   {"dump": {"level": 1, "coins": 10}}            the final state holds these values
 //   {"same_trace_twice": true}                     a second run gives the same trace, byte for byte
+// A field's value may be a range, {"min": -10, "max": 11}, which any number within it matches
+// (both ends included; either may be left out). An "expect" may add "after": SECONDS: the line must
+// then come that many seconds of game time ("g") after the previous expected line (to 1e-4 s); the
+// first line with the fields decides. A "count" may be a pattern instead of a number: the two
+// patterns must match equally many lines, {"count": {"ev": "spawn"}, "of": {"ev": "idle"}}.
+// Relative paths in "args" (a "--content" folder) are relative to the folder ctest runs the
+// scenarios in, the build's tests/scenarios.
 // Each failed check prints the scenario line and what was found instead.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,7 +112,11 @@ bool Has(const json& line, const json& fields) {
   for (auto& [k, v] : fields.items()) {
     auto it = line.find(k);
     if (it == line.end()) return false;
-    if (v.is_object() && it->is_object()) {
+    if (v.is_object() && it->is_number() && (v.contains("min") || v.contains("max"))) {
+      const double x = it->get<double>();
+      if (v.contains("min") && x < v["min"].get<double>()) return false;
+      if (v.contains("max") && x > v["max"].get<double>()) return false;
+    } else if (v.is_object() && it->is_object()) {
       if (!Has(*it, v)) return false;
     } else if (v.is_number() && it->is_number()) {
       if (v.get<double>() != it->get<double>()) return false;
@@ -141,6 +153,7 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   size_t cursor = 0;
+  double lastG = 0;  // game time of the last expected line
   for (const auto& [lineNo, c] : s.checks) {
     auto fail = [&](const std::string& why) {
       ++failures;
@@ -149,8 +162,17 @@ int main(int argc, char** argv) {
     if (c.contains("expect")) {
       size_t i = cursor;
       while (i < trace.size() && !Has(trace[i], c["expect"])) ++i;
-      if (i == trace.size()) fail("no such trace line after line " + std::to_string(cursor) + " of the trace");
-      else cursor = i + 1;
+      if (i == trace.size()) {
+        fail("no such trace line after line " + std::to_string(cursor) + " of the trace");
+      } else {
+        if (c.contains("after")) {
+          const double dg = trace[i].value("g", 0.0) - lastG;
+          if (std::abs(dg - c["after"].get<double>()) > 1e-4)
+            fail("found " + std::to_string(dg) + " s after the previous line: " + trace[i].dump());
+        }
+        lastG = trace[i].value("g", 0.0);
+        cursor = i + 1;
+      }
     } else if (c.contains("never")) {
       for (size_t i = cursor; i < trace.size(); ++i)
         if (Has(trace[i], c["never"])) {
@@ -160,7 +182,13 @@ int main(int argc, char** argv) {
     } else if (c.contains("count")) {
       int n = 0;
       for (const json& t : trace) n += Has(t, c["of"]) ? 1 : 0;
-      if (n != c["count"].get<int>()) fail("found " + std::to_string(n) + " lines");
+      int want = 0;
+      if (c["count"].is_object()) {
+        for (const json& t : trace) want += Has(t, c["count"]) ? 1 : 0;
+      } else {
+        want = c["count"].get<int>();
+      }
+      if (n != want) fail("found " + std::to_string(n) + " lines, not " + std::to_string(want));
     } else if (c.contains("dump")) {
       if (!Has(dump, c["dump"])) fail("dump is " + dump.dump());
     } else {

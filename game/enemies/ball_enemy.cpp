@@ -1,0 +1,52 @@
+#include "game/enemies/ball_enemy.h"
+
+#include "game/hud/ui_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/tween/transform_tweens.h"
+
+namespace hs::game {
+
+void BallEnemy::Update() {
+  // Spins backwards about its own x axis, like a ball thrown overhand.
+  transform().Rotate(Vec3::Left() * (kSpinDegreesPerSecond * engine().clock().deltaTime()), Space::Self);
+}
+
+void BallEnemy::ShootIt() {
+  const Transform* to = target.Get();
+  if (!to) return;  // no wall in the scene: the level's content is at fault
+  Ref<BallEnemy> self(this);
+  DoMoveZ(transform(), to->position().z, kFlightSeconds).SetEase(Ease::Linear).OnComplete([self] {
+    if (BallEnemy* b = self.Get()) b->Arrive();
+  });
+}
+
+void BallEnemy::Arrive() {
+  GameObject& obj = gameObject();
+  obj.AddComponent<SphereCollider>(radius);
+  Rigidbody* body = obj.GetComponent<Rigidbody>();
+  if (!body) body = &obj.AddComponent<Rigidbody>();
+  body->AddForce(Vec3::Up() * force);
+  if (UIManager* ui = UIManager::Instance()) {
+    const float before = ui->WallHealth();
+    ui->SetWallHealth(before - kWallDamage);
+    Trace& trace = engine().trace();
+    if (trace.enabled())
+      trace.Emit("wallHit", {{"source", "ball"}, {"taken", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
+  }
+  // Shrinks away once it has bounced, then goes.
+  Ref<Transform> t(&transform());
+  engine()
+      .tweens()
+      .DelayedCall(kShrinkDelay,
+                   [t] {
+                     Transform* ball = t.Get();
+                     if (!ball) return;
+                     DoScale(*ball, 0.0f, kShrinkSeconds).SetEase(Ease::InBack).OnComplete([t] {
+                       if (Transform* done = t.Get()) done->gameObject().engine().Destroy(done->gameObject());
+                     });
+                   })
+      .SetOwner(obj.id().Key());
+}
+
+}  // namespace hs::game
