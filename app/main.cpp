@@ -1,18 +1,22 @@
 // main.cpp: the hoopsiege program.
 //
-// `hoopsiege demo` (also what runs with no arguments for now) builds a small scene headless: a ball
-// that rises and falls on a tween, a routine that counts seconds, and an object destroyed after a
-// delay. It steps the engine at a fixed 1/60 s and prints the trace as JSON lines, so a newcomer sees
-// the engine run before the game exists.
+//   hoopsiege [options]      the game in a portrait window (the desktop front end)
+//   hoopsiege sim [options]  the game headless, driven by a script, writing a trace
+//   hoopsiege demo           a small engine scene headless, for a first look at the engine
+//
+// A build without GLFW has no window: there, `hoopsiege` alone plays the level headless for a few
+// seconds and prints the trace.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "app/sim/sim_runner.h"
 #include "platform/core/engine.h"
+#ifdef HS_HAVE_DESKTOP
+#include "app/desktop/desktop_app.h"
+#endif
 
 namespace {
 
@@ -63,30 +67,39 @@ int RunDemo() {
   return 0;
 }
 
+#ifndef HS_HAVE_DESKTOP
 void PrintHelp() {
   std::puts(
-      "usage: hoopsiege [sim [options] | demo | --help]\n"
-      "  (none)   play the level headless for a few seconds and print the trace\n"
+      "usage: hoopsiege [sim [options] | demo | --help | --version]\n"
+      "  (none)   play the level headless for a few seconds and print the trace (no window in this build)\n"
       "  sim      run the game headless (see `hoopsiege sim --help`)\n"
       "  demo     run a small engine scene headless for 4 seconds and print what happened\n"
       "  --help   show this text");
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 1) {
-    // No window in this build yet: play the game headless for a few seconds and show its trace.
-    std::puts("hoopsiege: no window yet; playing the level headless (see `hoopsiege --help`)");
+  const std::vector<std::string> rest(argv + 1, argv + argc);
+  if (!rest.empty() && rest[0] == "sim") return hs::sim::RunSim({rest.begin() + 1, rest.end()}, HS_CONTENT_DIR);
+  if (!rest.empty() && rest[0] == "demo") return RunDemo();
+#ifdef HS_HAVE_DESKTOP
+  return hs::desktop::RunDesktop(rest, HS_CONTENT_DIR, HS_VERSION);
+#else
+  if (rest.empty()) {
+    std::puts("hoopsiege: no window in this build; playing the level headless (see `hoopsiege --help`)");
     return hs::sim::RunSim({"--trace", "-", "--script", std::string(HS_CONTENT_DIR) + "/demo.jsonl"}, HS_CONTENT_DIR);
   }
-  const std::string_view cmd = argv[1];
-  if (cmd == "demo") return RunDemo();
-  if (cmd == "sim") return hs::sim::RunSim(std::vector<std::string>(argv + 2, argv + argc), HS_CONTENT_DIR);
-  if (cmd == "--help" || cmd == "-h") {
+  if (rest[0] == "--help" || rest[0] == "-h") {
     PrintHelp();
+    return 0;
+  }
+  if (rest[0] == "--version") {
+    std::printf("hoopsiege %s\n", HS_VERSION);
     return 0;
   }
   std::fprintf(stderr, "hoopsiege: unknown command '%s' (try --help)\n", argv[1]);
   return 2;
+#endif
 }

@@ -2,9 +2,10 @@
 # Installs the Debian packages the project builds and tests with. Safe to run again: packages that
 # are already present are skipped, and apt is only asked when something is missing.
 #
-#   scripts/install-deps.sh            build + test packages (compiler, CMake, GoogleTest, ...)
-#   scripts/install-deps.sh --web      also the browser toolchain (emscripten)
-#   scripts/install-deps.sh --desktop  also the window, GL and audio libraries
+#   scripts/install-deps.sh                  build + test packages (compiler, CMake, GoogleTest, ...)
+#   scripts/install-deps.sh --web            also the browser toolchain (emscripten)
+#   scripts/install-deps.sh --desktop        also the window, GL and audio libraries, and Xvfb
+#   scripts/install-deps.sh --browser-tests  also Chromium and Node.js for the browser test
 set -euo pipefail
 
 packages=(
@@ -22,9 +23,18 @@ for arg in "$@"; do
   esac
 done
 
+# A Node.js that came from elsewhere (with its own npm) serves as well as Debian's packages.
+present() {
+  case "$1" in
+    nodejs) command -v node >/dev/null 2>&1 && return 0 ;;
+    npm) command -v npm >/dev/null 2>&1 && return 0 ;;
+  esac
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  present "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -1,6 +1,7 @@
 // level_templates.cpp: the level templates: the wall with its health bar, the roster, the Level.
 #include "game/core/level_manager.h"
 #include "game/player/character_control.h"
+#include "game/scenes/level_scenery.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/subsystem_parts.h"
 #include "game/scenes/ui_build.h"
@@ -40,6 +41,7 @@ void BuildLevel(GameObject& root, const GameContent& content, const LevelDef& de
   BuildEnemyLevelParts(level, root, content, def);
   BuildPlayerLevelParts(level, root, content, def);
   BuildFieldLevelParts(level, root, content, def);
+  BuildLevelScenery(root, wall, def);
 }
 
 // The template keeps the content alive: templates outlive the scene build that made them.

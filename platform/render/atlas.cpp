@@ -1,0 +1,32 @@
+#include "platform/render/atlas.h"
+
+#include <algorithm>
+
+namespace hs::render {
+
+Atlas::Atlas(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0) {}
+
+std::optional<AtlasRegion> Atlas::Allocate(int w, int h) {
+  if (w <= 0 || h <= 0 || w + 2 > width_) return std::nullopt;
+  if (shelfX_ + w + 1 > width_) {
+    shelfY_ += shelfHeight_ + 1;
+    shelfX_ = 1;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h + 1 > height_) return std::nullopt;
+  AtlasRegion r;
+  r.x = shelfX_;
+  r.y = shelfY_;
+  r.w = w;
+  r.h = h;
+  r.u0 = static_cast<float>(r.x) / width_;
+  r.v0 = static_cast<float>(r.y) / height_;
+  r.u1 = static_cast<float>(r.x + w) / width_;
+  r.v1 = static_cast<float>(r.y + h) / height_;
+  shelfX_ += w + 1;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return r;
+}
+
+}  // namespace hs::render

@@ -1,0 +1,38 @@
+// atlas.h: the CPU side of the renderer's one texture: an RGBA image with a shelf packer.
+//
+// Glyphs and the painted sprites share the atlas so that the whole HUD draws from one texture in
+// one draw call. Regions are packed left to right on shelves with a pixel of clear gutter around
+// each, so linear filtering never bleeds a neighbour in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace hs::render {
+
+struct AtlasRegion {
+  int x = 0, y = 0, w = 0, h = 0;
+  // Texture coordinates of the region's corners.
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+class Atlas {
+ public:
+  Atlas(int width, int height);
+
+  // A free region of w x h pixels, or nullopt when the atlas is full.
+  [[nodiscard]] std::optional<AtlasRegion> Allocate(int w, int h);
+
+  [[nodiscard]] int width() const noexcept { return width_; }
+  [[nodiscard]] int height() const noexcept { return height_; }
+  [[nodiscard]] uint8_t* Pixel(int x, int y) noexcept { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+  [[nodiscard]] const std::vector<uint8_t>& pixels() const noexcept { return pixels_; }
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+  int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+};
+
+}  // namespace hs::render

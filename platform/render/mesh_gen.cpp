@@ -1,0 +1,187 @@
+#include "platform/render/mesh_gen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hs::render {
+
+namespace {
+
+class Builder {
+ public:
+  explicit Builder(MeshData& m) : m_(m) {}
+
+  uint16_t Vertex(Vec3 p, Vec3 n, float cap = 0) {
+    m_.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, cap});
+    return static_cast<uint16_t>(m_.vertices.size() - 1);
+  }
+  void Tri(uint16_t a, uint16_t b, uint16_t c) {
+    m_.indices.push_back(a);
+    m_.indices.push_back(b);
+    m_.indices.push_back(c);
+  }
+  // A quad a-b-c-d, counter-clockwise from outside.
+  void Quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    Tri(a, b, c);
+    Tri(a, c, d);
+  }
+
+  // A grid of (rings + 1) x (segments + 1) vertices from `point(u, v)`; u runs round, v from top to
+  // bottom. Seam vertices are doubled so each ring closes cleanly.
+  template <class F>
+  void Grid(int segments, int rings, F&& point) {
+    const auto base = static_cast<uint16_t>(m_.vertices.size());
+    for (int r = 0; r <= rings; ++r)
+      for (int s = 0; s <= segments; ++s) point(static_cast<float>(s) / segments, static_cast<float>(r) / rings);
+    const int row = segments + 1;
+    for (int r = 0; r < rings; ++r)
+      for (int s = 0; s < segments; ++s) {
+        const auto a = static_cast<uint16_t>(base + r * row + s);
+        const auto b = static_cast<uint16_t>(a + 1);
+        const auto c = static_cast<uint16_t>(a + row + 1);
+        const auto d = static_cast<uint16_t>(a + row);
+        Quad(a, b, c, d);
+      }
+  }
+
+ private:
+  MeshData& m_;
+};
+
+Vec3 Ring(float u) {
+  const float a = u * 2 * kPi;
+  return {std::cos(a), 0, std::sin(a)};
+}
+
+void AddBox(Builder& b) {
+  struct Face {
+    Vec3 n, u, v;
+  };
+  // u x v = n in a left-handed frame keeps each face counter-clockwise from outside.
+  const Face faces[] = {
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+  };
+  for (const Face& f : faces) {
+    const Vec3 c = f.n * 0.5f;
+    const uint16_t a = b.Vertex(c - f.u * 0.5f - f.v * 0.5f, f.n);
+    const uint16_t bb = b.Vertex(c + f.u * 0.5f - f.v * 0.5f, f.n);
+    const uint16_t cc = b.Vertex(c + f.u * 0.5f + f.v * 0.5f, f.n);
+    const uint16_t d = b.Vertex(c - f.u * 0.5f + f.v * 0.5f, f.n);
+    b.Quad(a, d, cc, bb);
+  }
+}
+
+void AddSphere(Builder& b, int segments, int rings) {
+  b.Grid(segments, rings, [&](float u, float v) {
+    const float theta = v * kPi;  // 0 at the top
+    const Vec3 n = Ring(u) * std::sin(theta) + Vec3{0, std::cos(theta), 0};
+    b.Vertex(n * 0.5f, n);
+  });
+}
+
+void AddCapsule(Builder& b, int segments, int halfRings) {
+  // Top hemisphere, then bottom hemisphere; the band between them is the grid row joining the two
+  // equators (both at y = 0 in the unit mesh, pulled apart by the shader).
+  b.Grid(segments, 2 * halfRings + 1, [&](float u, float v) {
+    const int r = static_cast<int>(std::lround(v * (2 * halfRings + 1)));
+    const bool top = r <= halfRings;
+    const int k = top ? r : r - 1;  // latitude step, 0..2*halfRings
+    const float theta = static_cast<float>(k) / (2 * halfRings) * kPi;
+    const Vec3 n = Ring(u) * std::sin(theta) + Vec3{0, std::cos(theta), 0};
+    b.Vertex(n * 0.5f, n, top ? 1.0f : -1.0f);
+  });
+}
+
+void AddDisc(Builder& b, int segments, float y, bool up) {
+  const Vec3 n{0, up ? 1.0f : -1.0f, 0};
+  const uint16_t centre = b.Vertex({0, y, 0}, n);
+  const auto first = static_cast<uint16_t>(centre + 1);
+  for (int s = 0; s <= segments; ++s) b.Vertex(Ring(static_cast<float>(s) / segments) * 0.5f + Vec3{0, y, 0}, n);
+  for (int s = 0; s < segments; ++s) {
+    const auto i = static_cast<uint16_t>(first + s);
+    if (up) b.Tri(centre, static_cast<uint16_t>(i + 1), i);
+    else b.Tri(centre, i, static_cast<uint16_t>(i + 1));
+  }
+}
+
+void AddCylinder(Builder& b, int segments) {
+  b.Grid(segments, 1, [&](float u, float v) {
+    const Vec3 n = Ring(u);
+    b.Vertex(n * 0.5f + Vec3{0, 0.5f - v, 0}, n);
+  });
+  AddDisc(b, segments, 0.5f, true);
+  AddDisc(b, segments, -0.5f, false);
+}
+
+void AddCone(Builder& b, int segments) {
+  // Side normals lean up by the slope: radius 0.5 over height 1.
+  const float slope = 0.5f;
+  const float inv = 1.0f / std::sqrt(1 + slope * slope);
+  b.Grid(segments, 1, [&](float u, float v) {
+    const Vec3 ring = Ring(u);
+    const Vec3 n = Vec3{ring.x, slope, ring.z} * inv;
+    const Vec3 p = v == 0 ? Vec3{0, 0.5f, 0} : ring * 0.5f + Vec3{0, -0.5f, 0};
+    b.Vertex(p, n);
+  });
+  AddDisc(b, segments, -0.5f, false);
+}
+
+void AddTorus(Builder& b, int segments, int tubeSegments) {
+  b.Grid(segments, tubeSegments, [&](float u, float v) {
+    const Vec3 ring = Ring(u);
+    const float a = -v * 2 * kPi;  // v runs downwards over the outside, as on the sphere
+    const Vec3 n = ring * std::cos(a) + Vec3{0, std::sin(a), 0};
+    b.Vertex(ring, n);
+  });
+}
+
+void AddPlane(Builder& b) {
+  const Vec3 n{0, 1, 0};
+  const uint16_t a = b.Vertex({-0.5f, 0, -0.5f}, n);
+  const uint16_t bb = b.Vertex({0.5f, 0, -0.5f}, n);
+  const uint16_t c = b.Vertex({0.5f, 0, 0.5f}, n);
+  const uint16_t d = b.Vertex({-0.5f, 0, 0.5f}, n);
+  b.Quad(a, d, c, bb);
+}
+
+int Steps(float base, float detail) { return std::max(3, static_cast<int>(std::lround(base * detail))); }
+
+}  // namespace
+
+MeshData BuildMesh(MeshShape shape, float detail) {
+  MeshData m;
+  Builder b(m);
+  switch (shape) {
+    case MeshShape::Box: AddBox(b); break;
+    case MeshShape::Sphere: AddSphere(b, Steps(16, detail), Steps(10, detail)); break;
+    case MeshShape::Capsule: AddCapsule(b, Steps(14, detail), Steps(4, detail)); break;
+    case MeshShape::Cylinder: AddCylinder(b, Steps(18, detail)); break;
+    case MeshShape::Cone: AddCone(b, Steps(16, detail)); break;
+    case MeshShape::Torus: AddTorus(b, Steps(24, detail), Steps(8, detail)); break;
+    case MeshShape::Plane: AddPlane(b); break;
+    case MeshShape::Ball: AddSphere(b, Steps(24, detail), Steps(16, detail)); break;
+  }
+  return m;
+}
+
+ShapeScale ScaleForShape(MeshShape shape, Vec3 size) noexcept {
+  const float d = size.x;
+  switch (shape) {
+    case MeshShape::Box: return {size.x, size.y, size.z, 0};
+    case MeshShape::Sphere: return {size.x, size.y, size.z, 0};
+    case MeshShape::Capsule: return {d, d, d, std::max(size.y - d, 0.0f)};
+    case MeshShape::Cylinder:
+    case MeshShape::Cone: return {d, size.y, d, 0};
+    case MeshShape::Torus: {
+      const float tube = std::min(size.y, size.x);
+      return {(size.x - tube) * 0.5f, tube * 0.5f, 0, 0};
+    }
+    case MeshShape::Plane: return {size.x, 1, size.z, 0};
+    case MeshShape::Ball: return {d, d, d, 0};
+  }
+  return {1, 1, 1, 0};
+}
+
+}  // namespace hs::render

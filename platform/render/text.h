@@ -1,0 +1,98 @@
+// text.h: the glyph atlas and text layout of every label, popup and caption.
+//
+// Font loads a TrueType font with stb_truetype and bakes each glyph it serves as a signed distance
+// field into the atlas: the distance to the outline, 0.5 on the edge, so that one bake stays sharp
+// at any size and gives outlines for free. Sizes are em sizes in pixels (a label's font size times
+// its canvas's scale).
+//
+// Rich text: ParseRichText reads <color=#rrggbb>, <color=#rrggbbaa>, <color=name>, <size=N> (pixels
+// at the label's scale, or N% of it) and their closing tags, and <b>/<i>, which are accepted and
+// ignored (one weight ships); any other tag is dropped. A '<' that opens no tag is shown as it is.
+//
+// LayoutText lays the characters out in a rectangle: lines break at '\n', and at spaces when a line
+// would run wider than the rectangle; the block of lines is placed by the alignment. Positions are
+// pixels from the rectangle's top-left corner, y down.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/render/atlas.h"
+#include "platform/ui/label.h"
+
+namespace hs::render {
+
+struct Glyph {
+  AtlasRegion region;          // the distance field in the atlas (empty for a space)
+  float x0 = 0, y0 = 0;        // its top-left corner from the pen, in bake pixels, y down
+  float advance = 0;           // in bake pixels
+};
+
+class Font {
+ public:
+  static constexpr float kBakePixels = 40;   // em size the distance fields are baked at
+  static constexpr int kSdfPadding = 6;      // bake pixels of field around each glyph
+  // Distance-field units: the edge is at 0.5, and one bake pixel is this much of the 0..1 range.
+  static constexpr float kUnitsPerPixel = 0.5f / kSdfPadding;
+
+  Font();
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Parses the font and bakes the game's character set into `atlas`. False when the data is not a
+  // font or the atlas is full.
+  bool Load(std::vector<unsigned char> ttf, Atlas& atlas);
+  [[nodiscard]] bool loaded() const noexcept { return loaded_; }
+
+  // The glyph for a code point; '?' for one the set does not hold.
+  [[nodiscard]] const Glyph& GlyphFor(uint32_t codepoint) const;
+  // Extra advance between two characters, in bake pixels.
+  [[nodiscard]] float Kerning(uint32_t left, uint32_t right) const;
+  [[nodiscard]] float ascent() const noexcept { return ascent_; }    // bake pixels above the baseline
+  [[nodiscard]] float descent() const noexcept { return descent_; }  // below it (positive)
+  [[nodiscard]] float lineGap() const noexcept { return lineGap_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::unordered_map<uint32_t, Glyph> glyphs_;
+  Glyph fallback_;
+  float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  bool loaded_ = false;
+};
+
+struct RichChar {
+  uint32_t codepoint;
+  Color color;
+  float size;  // em size in pixels
+};
+
+// Decodes UTF-8 (invalid bytes read as U+FFFD) and applies the tags when `rich` is on.
+[[nodiscard]] std::vector<RichChar> ParseRichText(std::string_view text, Color base, float sizePixels, bool rich);
+
+struct PlacedGlyph {
+  const Glyph* glyph;
+  float x, y;   // the glyph quad's top-left corner, pixels from the rectangle's top-left, y down
+  float scale;  // screen pixels per bake pixel
+  Color color;
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  float width = 0, height = 0;  // of the block of lines
+  int lines = 0;
+};
+
+[[nodiscard]] TextLayout LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth,
+                                    float rectHeight, TextAlignment alignment, bool wrap = true);
+
+// Plain text: the width in pixels of one line at an em size.
+[[nodiscard]] float MeasureLine(const Font& font, std::string_view text, float sizePixels);
+
+}  // namespace hs::render

@@ -1,0 +1,119 @@
+// The browser build on a phone: headless Chromium with a phone's screen, pixel ratio and touch
+// plays the game from a local server. It loads, the "Tap to play" cover goes at a tap, a tap on the
+// start control starts play, the wave timer advances, and after a won level and a reload the save
+// is still there.
+//
+//   HS_WEB_DIR=build/web/app/web node --test tests/browser/play.test.mjs
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/app/web'));
+const chromiumPath = process.env.HS_CHROMIUM || '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.json': 'application/json',
+};
+
+// A static server for the build folder, on the loopback address only.
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    const file = path.join(dir, url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function seconds(text) {
+  const m = /^(\d+):(\d+)$/.exec(text || '');
+  return m ? Number(m[1]) * 60 + Number(m[2]) : -1;
+}
+
+test('plays on a phone in the browser and keeps its save across a reload', { timeout: 240_000 }, async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'game.wasm')), `no browser build in ${webDir}`);
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  const errors = [];
+  try {
+    const context = await browser.newContext({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+      userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
+    });
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+
+    // Load: the cover offers to play once the game and its save are in.
+    await page.goto(url);
+    await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+    await page.waitForSelector('#start .tap:text("Tap to play")');
+
+    // The canvas fills the screen at the device's resolution and takes every touch itself.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, touchAction: getComputedStyle(c).touchAction };
+    });
+    assert.equal(canvas.w, 390 * 3);
+    assert.equal(canvas.h, 844 * 3);
+    assert.equal(canvas.touchAction, 'none');
+
+    // Tap to play takes the cover away.
+    await page.tap('#start');
+    await page.waitForSelector('#start', { state: 'hidden' });
+
+    // The menu's start control, tapped where it is drawn.
+    await page.waitForFunction(() => window.hoopsiege.buttonRect('StartButton'), null, { timeout: 60_000 });
+    const start = await page.evaluate(() => window.hoopsiege.buttonRect('StartButton'));
+    await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
+    await page.waitForFunction(() => window.hoopsiege.buttonRect('StartButton') === null, null, { timeout: 30_000 });
+
+    if (process.env.HS_BROWSER_SHOT) await page.screenshot({ path: process.env.HS_BROWSER_SHOT });
+    // Play runs: the wave timer counts up from 00:00.
+    const timer = 'HUD/WavePanel/Timer';
+    await page.waitForFunction((p) => /^\d\d:\d\d$/.test(window.hoopsiege.labelText(p)), timer, { timeout: 30_000 });
+    const first = seconds(await page.evaluate((p) => window.hoopsiege.labelText(p), timer));
+    await page.waitForFunction(
+      ([p, from]) => {
+        const m = /^(\d+):(\d+)$/.exec(window.hoopsiege.labelText(p));
+        return m && Number(m[1]) * 60 + Number(m[2]) >= from + 2;
+      },
+      [timer, first], { timeout: 90_000 });
+
+    // A won level (the developer key) moves the stored level on; the write reaches IndexedDB.
+    const before = await page.evaluate(() => window.hoopsiege.store());
+    assert.equal(before.FirstAttemp, 1);
+    const level = before.level ?? 0;
+    await page.keyboard.press('KeyN');
+    await page.waitForFunction((l) => window.hoopsiege.store().level === l + 1, level, { timeout: 30_000 });
+    await page.waitForFunction(() => window.hoopsiege.saved(), null, { timeout: 30_000 });
+    if (process.env.HS_BROWSER_SHOT) await page.screenshot({ path: process.env.HS_BROWSER_SHOT.replace('.png', '-won.png') });
+
+    // After a reload the save is read back from IndexedDB.
+    await page.reload();
+    await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+    const after = await page.evaluate(() => window.hoopsiege.store());
+    assert.equal(after.level, level + 1);
+    assert.equal(after.FirstAttemp, 1);
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});

@@ -1,0 +1,157 @@
+// Text: the font bakes into the atlas, rich-text tags colour and size the characters without being
+// shown, and layout honours alignment, line breaks and the rectangle's width.
+#include "platform/render/text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace hs::render {
+namespace {
+
+class TextTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ifstream in(std::filesystem::path(HS_CONTENT_DIR) / "fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+    std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    atlas_ = new Atlas(1024, 2048);
+    font_ = new Font();
+    loaded_ = font_->Load(std::move(ttf), *atlas_);
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    delete atlas_;
+  }
+  void SetUp() override { ASSERT_TRUE(loaded_) << "the shipped font does not load"; }
+
+  static std::string Codepoints(const std::vector<RichChar>& chars) {
+    std::string s;
+    for (const RichChar& c : chars) s += static_cast<char>(c.codepoint < 128 ? c.codepoint : '#');
+    return s;
+  }
+
+  static Atlas* atlas_;
+  static Font* font_;
+  static bool loaded_;
+};
+Atlas* TextTest::atlas_ = nullptr;
+Font* TextTest::font_ = nullptr;
+bool TextTest::loaded_ = false;
+
+TEST_F(TextTest, GlyphsOfTheGamesTextsAreBaked) {
+  for (char c : std::string("WAVE 3/10 00:45 +5 LEVEL CLEARED! x2")) {
+    const Glyph& g = font_->GlyphFor(static_cast<uint32_t>(c));
+    EXPECT_GT(g.advance, 0) << c;
+    if (c != ' ') {
+      EXPECT_GT(g.region.w, 0) << c;
+    }
+  }
+  // A character outside the set shows the fallback rather than nothing.
+  EXPECT_GT(font_->GlyphFor(0x4E2D).region.w, 0);
+}
+
+TEST_F(TextTest, ColourTagsColourTheirCharactersAndAreNotShown) {
+  const auto chars = ParseRichText("a<color=#ff0000>bc</color>d", Color::White(), 40, true);
+  ASSERT_EQ(Codepoints(chars), "abcd");
+  EXPECT_EQ(chars[0].color, Color::White());
+  EXPECT_EQ(chars[1].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(chars[2].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(chars[3].color, Color::White());
+}
+
+TEST_F(TextTest, NamedColoursSizesAndEmphasis) {
+  const auto chars = ParseRichText("<b>x</b><color=yellow>y</color><size=150%>z</size>", Color::White(), 40, true);
+  ASSERT_EQ(Codepoints(chars), "xyz");
+  EXPECT_GT(chars[1].color.g, 0.9f);
+  EXPECT_LT(chars[1].color.b, 0.1f);
+  EXPECT_FLOAT_EQ(chars[2].size, 60);
+}
+
+TEST_F(TextTest, TheLabelAlphaCarriesIntoTaggedColours) {
+  const auto chars = ParseRichText("<color=#00ff00>g</color>", Color{1, 1, 1, 0.5f}, 40, true);
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_FLOAT_EQ(chars[0].color.a, 0.5f);
+}
+
+TEST_F(TextTest, PlainTextAndStrayBracketsShowAsWritten) {
+  EXPECT_EQ(Codepoints(ParseRichText("<b>x</b>", Color::White(), 40, false)), "<b>x</b>");
+  EXPECT_EQ(Codepoints(ParseRichText("1 < 2 > 0", Color::White(), 40, true)), "1 < 2 > 0");
+}
+
+TEST_F(TextTest, Utf8DecodesAndBadBytesBecomeReplacementCharacters) {
+  const auto chars = ParseRichText("\xC3\xA9\xFF", Color::White(), 40, false);
+  ASSERT_EQ(chars.size(), 2u);
+  EXPECT_EQ(chars[0].codepoint, 0xE9u);
+  EXPECT_EQ(chars[1].codepoint, 0xFFFDu);
+}
+
+TEST_F(TextTest, CentredTextIsCentredInItsRectangle) {
+  const auto chars = ParseRichText("PLAY", Color::White(), 60, false);
+  const TextLayout l = LayoutText(*font_, chars, 500, 200, TextAlignment::Center);
+  ASSERT_EQ(l.lines, 1);
+  ASSERT_FALSE(l.glyphs.empty());
+  const float left = l.glyphs.front().x;
+  const PlacedGlyph& last = l.glyphs.back();
+  const float right = last.x + last.glyph->region.w * last.scale;
+  EXPECT_NEAR((left + right) / 2, 250, 6);
+  float top = 1e9f, bottom = -1e9f;
+  for (const PlacedGlyph& g : l.glyphs) {
+    top = std::min(top, g.y);
+    bottom = std::max(bottom, g.y + g.glyph->region.h * g.scale);
+  }
+  EXPECT_NEAR((top + bottom) / 2, 100, 10);
+}
+
+TEST_F(TextTest, RightAlignedTextEndsAtTheRightEdge) {
+  const auto chars = ParseRichText("110", Color::White(), 50, false);
+  const TextLayout l = LayoutText(*font_, chars, 300, 80, TextAlignment::Right);
+  ASSERT_FALSE(l.glyphs.empty());
+  const PlacedGlyph& last = l.glyphs.back();
+  EXPECT_NEAR(last.x + last.glyph->region.w * last.scale, 300, 8);
+}
+
+TEST_F(TextTest, LongTextWrapsAtSpacesWithinTheWidth) {
+  const auto chars = ParseRichText("A third shooter joins with exploding balls.", Color::White(), 28, false);
+  const TextLayout l = LayoutText(*font_, chars, 290, 140, TextAlignment::Center);
+  EXPECT_GE(l.lines, 2);
+  EXPECT_LE(l.width, 290.5f);
+  // Nothing is lost: every visible character is placed once.
+  int visible = 0;
+  for (const RichChar& c : chars) visible += c.codepoint != ' ';
+  EXPECT_EQ(static_cast<int>(l.glyphs.size()), visible);
+}
+
+TEST_F(TextTest, NewlinesBreakLines) {
+  const TextLayout l = LayoutText(*font_, ParseRichText("LEVEL\nCLEARED", Color::White(), 40, false), 1000, 300,
+                                  TextAlignment::TopLeft);
+  EXPECT_EQ(l.lines, 2);
+  EXPECT_GT(l.glyphs.back().y, l.glyphs.front().y + 30);
+}
+
+TEST_F(TextTest, LargerTextIsWiderInProportion) {
+  const float small = MeasureLine(*font_, "00:45", 30);
+  const float large = MeasureLine(*font_, "00:45", 60);
+  EXPECT_NEAR(large, small * 2, 1.0f);
+}
+
+TEST(AtlasTest, RegionsNeverOverlapAndStayInside) {
+  Atlas atlas(128, 128);
+  std::vector<AtlasRegion> got;
+  while (auto r = atlas.Allocate(20, 13)) got.push_back(*r);
+  ASSERT_GT(got.size(), 10u);
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_LE(got[i].x + got[i].w, 128);
+    EXPECT_LE(got[i].y + got[i].h, 128);
+    for (size_t j = i + 1; j < got.size(); ++j) {
+      const bool apart = got[i].x + got[i].w <= got[j].x || got[j].x + got[j].w <= got[i].x ||
+                         got[i].y + got[i].h <= got[j].y || got[j].y + got[j].h <= got[i].y;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+  }
+  EXPECT_FALSE(atlas.Allocate(200, 10).has_value());
+}
+
+}  // namespace
+}  // namespace hs::render
