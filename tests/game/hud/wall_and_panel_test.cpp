@@ -121,6 +121,7 @@ TEST_F(WavePanelTest, FivePickupsFillANeedOfTenAndOpenTheCards) {
   panel->SetSliderValue(panel->SliderValue() + 2);
   EXPECT_FLOAT_EQ(panel->slider->value(), 1.0f);
   EXPECT_TRUE(SkillPanelShown());
+  Step();  // the cards hold the game from the next update on
   EXPECT_EQ(engine.clock().timeScale(), 0.0f);
   panel->SetSliderValue(panel->SliderValue() + 2);  // a sixth pickup before the choice
   EXPECT_FLOAT_EQ(panel->slider->value(), 1.0f);

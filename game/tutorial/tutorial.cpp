@@ -1,0 +1,171 @@
+#include "game/tutorial/tutorial.h"
+
+#include "game/core/economy_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/hud/ui_manager.h"
+#include "game/hud/wave_panel.h"
+#include "game/skills/skill_panel.h"
+#include "platform/camera/camera.h"
+#include "platform/effects/cutout_mask.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+
+namespace hs::game {
+
+namespace {
+
+constexpr float kShotTimerDelay = 4.2f;    // real seconds after play begins
+constexpr float kShotTimerPause = 2.0f;    // real seconds
+constexpr float kCoinStepDelay = 2.5f;     // game seconds after the first coin appears
+constexpr float kBarrelStepDelay = 11.0f;  // game seconds after the barrel is made
+constexpr float kSpeedUpDelay = 5.0f;      // game seconds after the barrel tap
+constexpr float kSpeedUpPause = 3.0f;      // real seconds
+constexpr float kReminderSeconds = 3.0f;   // game seconds
+constexpr int kWaveEntriesRemoved = 9;
+const Vec3 kBarrelSpawn{0, 1.65f, 90};
+constexpr float kBarrelTurn = 90;
+
+void SetShape(GameObject& object, bool on) {
+  if (auto* shape = object.GetComponent<Collider>()) shape->SetEnabled(on);
+}
+
+}  // namespace
+
+void Tutorial::OnStart() {
+  const int level = LevelManager::Instance()->Level();
+  if (level == 0) SetUpTutorialLevel();
+  else if (level == 1 && !engine().store().HasKey(kFinishKey)) ShowReminder();
+}
+
+void Tutorial::SetUpTutorialLevel() {
+  EconomyManager::Instance()->SetCoin(0);
+  UIManager* ui = UIManager::Instance();
+  ui->isGameStop = true;  // the fast-time control ignores taps until the speed-up step
+  if (WavePanel* panel = ui->wavePanel.Get()) {
+    // The first skill choice comes with the first experience grant, the second after 50.
+    if (panel->needLevelValue.size() < 2) panel->needLevelValue.resize(2, 0);
+    panel->needLevelValue[0] = 2;
+    panel->needLevelValue[1] = 50;
+  }
+  EnemyManager* enemies = EnemyManager::Instance();
+  // One wave of 6 enemies, 6 s apart. The level's table has ten waves; whatever its length, one
+  // wave is left: removing stops at the last entry instead of running past the list's end.
+  if (enemies->waveSpawnCount.empty()) enemies->waveSpawnCount.push_back(0);
+  if (enemies->waveSpawnTime.empty()) enemies->waveSpawnTime.push_back(0);
+  enemies->waveSpawnCount[0] = kTutorialWaveEnemies;
+  enemies->waveSpawnTime[0] = kTutorialWaveSpawnTime;
+  if (WavePanel* panel = ui->wavePanel.Get())
+    if (Label* caption = panel->waveText.Get()) caption->SetText("1/1");
+  for (int i = 0; i < kWaveEntriesRemoved && enemies->waveSpawnCount.size() > 1; ++i)
+    enemies->waveSpawnCount.erase(enemies->waveSpawnCount.begin() + 1);
+  GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { TutorialStart(); });
+}
+
+void Tutorial::ShowReminder() {
+  ShowPanel(tutorialPanel, true);
+  engine().store().SetInt(kFinishKey, 1);  // stored at once: leaving early does not bring it back
+  engine().tweens().DelayedCall(kReminderSeconds, [this] {
+    if (GameObject* panel = tutorialPanel.Get(); panel && panel->activeInHierarchy()) panel->SetActive(false);
+  }).SetOwner(objectId().Key());
+}
+
+void Tutorial::TutorialStart() {
+  engine().tweens().DelayedCall(kShotTimerDelay, [this] {
+    ShowPanel(tutorialPanel, true);
+    FitHole(secondImage);
+    if (Image* h = hand.Get()) h->gameObject().SetActive(false);
+    if (Label* text = tutorialText1.Get()) text->SetText(kShotTimerText);
+    SetTimeScale(0);
+    engine().tweens().DelayedCall(kShotTimerPause, [this] {
+      ResumeUnlessHeld();
+      ShowPanel(tutorialPanel, false);
+      if (Label* text = tutorialText1.Get()) text->SetText("");
+    }, true).SetOwner(objectId().Key());
+  }, true).SetOwner(objectId().Key());
+}
+
+void Tutorial::CoinTutorial(Transform& coin) {
+  Ref<Transform> coinRef(coin);
+  engine().tweens().DelayedCall(kCoinStepDelay, [this, coinRef] {
+    UIManager::Instance()->isGameStop = true;
+    if (Transform* c = coinRef.Get()) SetShape(c->gameObject(), true);  // the coin can be tapped now
+    ShowPanel(tutorialPanel2, true);
+    if (Transform* c = coinRef.Get()) PlaceOver(coinImage, *c);
+    BarrelTutorial();
+    SetTimeScale(0);
+  }).SetOwner(objectId().Key());
+}
+
+void Tutorial::BarrelTutorial() {
+  if (!barrel) return;
+  GameObject& made = engine().Instantiate(*barrel, kBarrelSpawn, Quat::Euler(0, kBarrelTurn, 0));
+  SetShape(made, false);  // neither tappable nor able to blow up at the wall before its step
+  Ref<GameObject> barrelRef(made);
+  // Made while the coin step holds the game: the wait starts once the coin has been tapped.
+  engine().tweens().DelayedCall(kBarrelStepDelay, [this, barrelRef] {
+    ShowPanel(tutorialPanel3, true);
+    if (GameObject* b = barrelRef.Get()) {
+      SetShape(*b, true);
+      PlaceOver(barrelImage, b->transform());
+    }
+    SetTimeScale(0);
+  }).SetOwner(objectId().Key());
+}
+
+void Tutorial::SecondTutorial() {
+  engine().tweens().DelayedCall(kSpeedUpDelay, [this] {
+    UIManager::Instance()->isGameStop = false;  // taps speed time up from here on
+    ShowPanel(tutorialPanel, true);
+    FitHole(thirdImage);
+    if (Image* h = hand.Get()) h->gameObject().SetActive(true);
+    if (Label* text = tutorialText.Get()) text->SetText(kSpeedUpText);
+    FinishTutorial();
+    SetTimeScale(0);
+  }).SetOwner(objectId().Key());
+}
+
+void Tutorial::FinishTutorial() {
+  engine().tweens().DelayedCall(kSpeedUpPause, [this] {
+    ResumeUnlessHeld();
+    ShowPanel(tutorialPanel, false);
+    if (Label* text = tutorialText.Get()) text->SetText("");
+  }, true).SetOwner(objectId().Key());
+}
+
+void Tutorial::ResumeUnlessHeld() {
+  // A tap during the speed-up pause may resume play, and an experience grant then open the cards;
+  // setting 1 there would run the game behind them.
+  UIManager* ui = UIManager::Instance();
+  SkillPanel* cards = ui ? ui->skillPanel.Get() : nullptr;
+  if (cards && cards->gameObject().activeInHierarchy()) return;
+  SetTimeScale(1);
+}
+
+void Tutorial::SetTimeScale(float scale) { engine().clock().SetTimeScale(scale); }
+
+void Tutorial::ShowPanel(const Ref<GameObject>& panel, bool shown) {
+  if (GameObject* p = panel.Get()) p->SetActive(shown);
+}
+
+void Tutorial::FitHole(const Ref<Image>& target) {
+  CutoutMask* mask = cutoutMask.Get();
+  Image* image = target.Get();
+  RectTransform* rt = image ? image->rectTransform() : nullptr;
+  if (!mask || !rt) return;
+  const Rect r = rt->ScreenRect();
+  mask->FitTo({r.x, r.y, r.w, r.h});
+}
+
+void Tutorial::PlaceOver(const Ref<RectTransform>& highlight, const Transform& object) {
+  RectTransform* rt = highlight.Get();
+  Camera* cam = Camera::Main(engine());
+  if (!rt || !cam) return;
+  const Vec3 s = cam->WorldToScreenPoint(object.position());
+  rt->SetScreenPosition({s.x, s.y});
+}
+
+}  // namespace hs::game

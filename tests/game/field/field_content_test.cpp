@@ -1,0 +1,127 @@
+// The field content check: the repository's files pass; each broken file gives one message that
+// names the file, the field and the rule.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/content/field_content.h"
+#include "game/content/player_content.h"
+#include "platform/core/format.h"
+#include "tests/game/support/game_fixture.h"
+
+namespace hs::game {
+namespace {
+
+std::string Read(const char* name) {
+  std::ifstream in(std::string(HS_CONTENT_DIR) + "/" + name);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+FieldFiles RepositoryFiles() { return {"content", Read("field.json"), Read("upgrades.json"), Read("tutorial.json")}; }
+
+// The shared content (levels, the enemies' layers) the field files are checked against.
+GameContent Shared() {
+  GameContent c = *testing::RepositoryContent();
+  c.field.reset();
+  return c;
+}
+
+TEST(FieldContentCheck, TheRepositoryFilesPass) {
+  GameContent c = Shared();
+  const auto error = ParseFieldContent(RepositoryFiles(), c);
+  ASSERT_FALSE(error) << *error;
+  ASSERT_TRUE(c.field);
+  EXPECT_EQ(c.field->upgrades.size(), 3u);
+  EXPECT_EQ(c.field->TouchMask(), (1u << c.field->coin.layer) | (1u << c.field->barrel.layer));
+  EXPECT_NE(c.field->enemyMask, 0u);
+}
+
+struct Break {
+  std::string FieldFiles::*file;
+  const char* from;
+  const char* to;
+  const char* message;
+};
+
+class BrokenFieldContent : public ::testing::TestWithParam<Break> {};
+
+TEST_P(BrokenFieldContent, GivesOneMessageNamingFileFieldAndRule) {
+  FieldFiles files = RepositoryFiles();
+  std::string& text = files.*(GetParam().file);
+  const size_t at = text.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos) << GetParam().from;
+  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
+  GameContent c = Shared();
+  const auto error = ParseFieldContent(files, c);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(*error, GetParam().message);
+  EXPECT_FALSE(c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenFieldContent,
+    ::testing::Values(
+        Break{&FieldFiles::upgrades, "[10, 20, 40, 70, 110, 160, 220, 290, 370, 460, 560]",
+              "[10, 20, 40, 70, 110, 160, 220, 290, 370, 460]",
+              "content/upgrades.json: upgrades[0].upgradeCost: must hold a price for every level up to maxLevel, at "
+              "least 11 entries (found 10)"},
+        Break{&FieldFiles::upgrades, "\"maxLevel\": 5", "\"maxLevel\": 6",
+              "content/upgrades.json: upgrades[2].upgradeCost: must hold a price for every level up to maxLevel, at "
+              "least 7 entries (found 6)"},
+        Break{&FieldFiles::upgrades, "[10, 20,", "[10, -20,",
+              "content/upgrades.json: upgrades[0].upgradeCost[1]: must be a whole number of coins from 0 to 1000000"},
+        Break{&FieldFiles::upgrades, "\"kind\": \"rate\"", "\"kind\": \"speed\"",
+              "content/upgrades.json: upgrades[2].kind: must be \"damage\", \"hp\" or \"rate\" (found \"speed\")"},
+        Break{&FieldFiles::upgrades, "\"upgradeName\": \"Health\"", "\"upgradeName\": \"Damage\"",
+              "content/upgrades.json: upgrades[1].upgradeName: must differ from the other upgrades' (\"Damage\" twice "
+              "would share one stored level)"},
+        Break{&FieldFiles::upgrades, "\"increaseValue\": 0.04", "\"increaseValue\": -0.04",
+              "content/upgrades.json: upgrades[2]: must not lengthen the skill bars' periods: its value stays >= 0 at "
+              "every level"},
+        Break{&FieldFiles::field, "\"touchLayers\": [10, 11]", "\"touchLayers\": [10, 11, 8]",
+              "content/field.json: touchLayers: must hold exactly the coin's and the barrel's layers (10 and 11)"},
+        Break{&FieldFiles::field, "\"touchLayers\": [10, 11]", "\"touchLayers\": [10, 32]",
+              "content/field.json: touchLayers[1]: must be a layer number from 0 to 31"},
+        Break{&FieldFiles::field, "\"layer\": 11", "\"layer\": 10", "content/field.json: barrel.layer: must differ from coin.layer"},
+        Break{&FieldFiles::field, "\"layer\": 10,", "\"layer\": 8,",
+              "content/field.json: touchLayers: must hold exactly the coin's and the barrel's layers (8 and 11)"},
+        Break{&FieldFiles::field, "\"speed\": 4,", "\"speed\": 9,",
+              "content/field.json: barrel.speed: must be below 8.181818 so that the tutorial's barrel is still "
+              "rolling when its step comes (found 9)"},
+        Break{&FieldFiles::field, "\"explosionEffect\": \"explosion\"", "\"explosionEffect\": \"boom\"",
+              "content/field.json: barrel.explosionEffect: must name a particle effect (explosion, fire, hit, levelup, "
+              "trail; found \"boom\")"},
+        Break{&FieldFiles::tutorial, "\"dimColor\": [0, 0, 0, 0.75]", "\"dimColor\": [0, 0, 2]",
+              "content/tutorial.json: dimColor[2]: must be a number from 0 to 1"},
+        Break{&FieldFiles::tutorial, "\"coinText\"", "\"coinTxt\"", "content/tutorial.json: coinText: is missing"}));
+
+TEST(FieldContentCheck, TheRateUpgradeMustLeaveEverySkillBarSomeTime) {
+  FieldFiles files = RepositoryFiles();
+  const std::string from = "\"increaseValue\": 0.04";
+  files.upgrades.replace(files.upgrades.find(from), from.size(), "\"increaseValue\": 100");
+  GameContent c = Shared();
+  ASSERT_TRUE(c.player);
+  const SkillBarDef& first = c.player->bars.front();
+  const auto error = ParseFieldContent(files, c);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(*error, "content/upgrades.json: upgrades[2]: must stay below every skill bar's period: at level 5 it takes "
+                    "500 s off " + first.name + "'s " + FormatNumber(first.needTime) + " s");
+}
+
+TEST(FieldContentCheck, CoinAndBarrelLayersMustKeepClearOfTheEnemiesAndTheWall) {
+  FieldFiles files = RepositoryFiles();
+  for (auto [from, to] : {std::pair{"\"touchLayers\": [10, 11]", "\"touchLayers\": [8, 11]"},
+                          std::pair{"\"layer\": 10,", "\"layer\": 8,"}}) {
+    files.field.replace(files.field.find(from), std::string(from).size(), to);
+  }
+  GameContent c = Shared();
+  const auto error = ParseFieldContent(files, c);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(*error, "content/field.json: coin.layer: must differ from the enemies' layer (8) and the wall's (9)");
+}
+
+}  // namespace
+}  // namespace hs::game

@@ -1,0 +1,132 @@
+// The player's content: the repository's passes and covers what the game needs; each broken file
+// gives one message naming the file, the field and the rule; the pool-size bound is exact.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "game/content/content.h"
+#include "game/content/player_content.h"
+#include "game/skills/skill_effects.h"
+
+namespace hs::game {
+namespace {
+
+std::string Read(const char* name) {
+  std::ifstream in(std::string(HS_CONTENT_DIR) + "/" + name);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+GameContent Repository() {
+  auto loaded = LoadContent(HS_CONTENT_DIR);
+  if (auto* err = std::get_if<ContentError>(&loaded)) ADD_FAILURE() << err->message;
+  return std::get<GameContent>(std::move(loaded));
+}
+
+PlayerFiles RepositoryFiles() { return {"content", Read("characters.json"), Read("skills.json"), Read("cards.json")}; }
+
+TEST(PlayerContent, TheRepositoryContentHasEveryEffectAndAFullPoolAtEveryOpening) {
+  const GameContent c = Repository();
+  ASSERT_NE(c.player, nullptr);
+  const PlayerContent& p = *c.player;
+  std::set<std::string> effects;
+  for (const CardDef& card : p.cards) effects.insert(card.skill);
+  EXPECT_EQ(effects.size(), std::size(kSkillKinds));  // every card is reachable (checked), so is every effect
+
+  const size_t choices = c.settings.needLevelValue.size() - 1;
+  const std::vector<int> fewest = FewestCardsAfterPicks(p, choices - 1);
+  for (size_t k = 0; k < fewest.size(); ++k) EXPECT_GE(fewest[k], 3) << "after " << k << " picks";
+
+  bool secondKind = false;
+  for (const auto& [level, roster] : p.levelRosters)
+    for (const RosterSlot& s : p.rosters[roster].slots)
+      secondKind |= p.characters[s.character].kind == ShooterKind::BasketPlayer2;
+  EXPECT_TRUE(secondKind);
+}
+
+TEST(PlayerContent, FewestCardsFollowsTheUnlockTree) {
+  // A unlocks B, B unlocks C; D stands alone. Picking D first empties one slot for good; picking A
+  // only swaps it for B.
+  PlayerContent p;
+  p.cards.resize(4);
+  p.cards[0].addNewSkill = {1};
+  p.cards[1].addNewSkill = {2};
+  p.startPool = {0, 3};
+  EXPECT_EQ(FewestCardsAfterPicks(p, 5), (std::vector<int>{2, 1, 1, 1, 0, -1}));
+}
+
+struct Break {
+  std::string PlayerFiles::*file;
+  const char* from;
+  const char* to;
+  const char* message;
+};
+
+class BrokenPlayerContent : public ::testing::TestWithParam<Break> {};
+
+TEST_P(BrokenPlayerContent, GivesOneMessageNamingFileFieldAndRule) {
+  GameContent shared = Repository();
+  PlayerFiles files = RepositoryFiles();
+  std::string& text = files.*(GetParam().file);
+  const size_t at = text.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos) << GetParam().from;
+  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
+  auto error = ParsePlayerContent(files, shared);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenPlayerContent,
+    ::testing::Values(
+        Break{&PlayerFiles::characters, "{\"character\": \"Guard\"", "{\"character\": \"Blaze\"",
+              "content/characters.json: rosters[0].characters[0].character: must throw Normal balls: roster position 0 "
+              "is the Normal character (\"Blaze\" throws Fire)"},
+        Break{&PlayerFiles::characters, "\"Level 5 Arena\": \"Street Crew\",", "",
+              "content/characters.json: levelRosters: has no roster for the level \"Level 5 Arena\""},
+        Break{&PlayerFiles::characters, "\"Level 5 Arena\":", "\"Level 6 Moon\":",
+              "content/characters.json: levelRosters.Level 6 Moon: names no level of levels.json"},
+        Break{&PlayerFiles::characters, "\"function\": \"ShootAnim\"", "\"function\": \"Release\"",
+              "content/characters.json: animators.Throw: must call \"ShootAnim\" from an event of its throw: that is "
+              "where the balls leave the hand"},
+        Break{&PlayerFiles::characters, "{\"name\": \"Shoot\", \"length\": 0.8}", "{\"name\": \"Throw\", \"length\": 0.8}",
+              "content/characters.json: clipSets.Sidearm: must hold a clip named \"Shoot\""},
+        Break{&PlayerFiles::characters, "\"ballType\": \"Fire\", \"isBomb\": false", "\"ballType\": \"Fire\", \"isBomb\": true",
+              "content/characters.json: balls[1]: isBomb must be true on the bomb template only and isFire on the fire "
+              "template only"},
+        Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 1.0",
+              "content/skills.json: bars[0].needTime: must stay above 0 s after its 4 rate cards (0.25 s each) and "
+              "the rate upgrade (0 s); found 1"},
+        Break{&PlayerFiles::skills, "\"bar_normal_street\", \"bar_normal_gold\"", "\"bar_normal_street\"",
+              "content/skills.json: bars[0].icons: must name a sprite for every ball look up to ballIconIndex 2 "
+              "(found 2)"},
+        Break{&PlayerFiles::skills, "\"ballType\": \"Fire\"", "\"ballType\": \"Bomb\"",
+              "content/skills.json: bars[1].ballType: must be \"Fire\": the bars go by ball kind"},
+        Break{&PlayerFiles::cards, "\"NormalBallRicochet\"", "\"Ricochets\"",
+              "content/cards.json: cards[19].skill: names no skill effect (\"Ricochets\")"},
+        Break{&PlayerFiles::cards, "\"characterIndex\": 0", "\"characterIndex\": 3",
+              "content/cards.json: cards[0].characterIndex: must be a whole number >= 0 and <= 2 (found 3)"},
+        Break{&PlayerFiles::cards, "\"addNewSkill\": [\"sharp2\"]", "\"addNewSkill\": [\"sharp2\", \"power2\"]",
+              "content/cards.json: cards[3].addNewSkill: unlocks \"power2\", which is already in the start pool or "
+              "unlocked by another card"},
+        Break{&PlayerFiles::cards, "\"hands\", ", "",
+              "content/cards.json: cards[7]: \"hands\" is never offered: it is neither in the start pool nor "
+              "unlocked by a card that is offered"},
+        Break{&PlayerFiles::cards, "\"startPool\": [\"power1\", \"sharp1\", \"arm1\", \"hands\", \"hot1\", \"aim1\", \"clutch\", ",
+              "\"startPool\": [\"power1\", \"sharp1\", \"arm1\", \"hands\", \"hot1\", \"aim1\", \"clutch\", \"aim1\", ",
+              "content/cards.json: startPool: names \"aim1\" twice"}));
+
+TEST(PlayerContent, APoolThatRunsShortBeforeTheLastReachableChoiceIsRefused) {
+  GameContent shared = Repository();
+  shared.settings.needLevelValue.assign(40, 10);  // 39 choices: more than the deck can feed
+  auto error = ParsePlayerContent(RepositoryFiles(), shared);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->rfind("content/cards.json: startPool: after ", 0), 0u) << *error;
+  EXPECT_NE(error->find("each of the 39 choices a level can reach"), std::string::npos) << *error;
+}
+
+}  // namespace
+}  // namespace hs::game

@@ -1,0 +1,263 @@
+// The tutorial: the first level's set-up, its four steps in order with their pauses, and the
+// second level's reminder.
+#include "game/core/economy_manager.h"
+#include "game/core/level_manager.h"
+#include "game/field/barrel.h"
+#include "game/field/coin.h"
+#include "game/hud/ui_manager.h"
+#include "game/hud/wave_panel.h"
+#include "game/skills/skill_panel.h"
+#include "game/tutorial/tutorial.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/game/field/field_fixture.h"
+
+namespace hs::game {
+namespace {
+
+using testing::FieldFixture;
+
+class TutorialTest : public FieldFixture {
+ protected:
+  [[nodiscard]] Tutorial& tutorial() { return *Tutorial::Instance(); }
+  [[nodiscard]] bool Shown(const Ref<GameObject>& panel) { return panel->activeSelf(); }
+  [[nodiscard]] float Scale() { return engine.clock().timeScale(); }
+  [[nodiscard]] bool Stopped() { return UIManager::Instance()->isGameStop; }
+  static bool ShapeOn(const GameObject& o) { return o.GetComponent<Collider>()->enabled(); }
+  Barrel* FindBarrel() { return engine.FindObjectOfType<Barrel>(); }
+  // The tutorial level with an empty lane. The experience bar never fills, so the skill cards (which
+  // pause the game too) stay out of the way of the steps.
+  void QuietTutorial() {
+    LoadAt(0);
+    UIManager::Instance()->wavePanel->needLevelValue = {0, 0};
+    StartQuietPlay();
+  }
+};
+
+TEST_F(TutorialTest, TheHudElementsItHighlightsAreInTheScene) {
+  LoadAt(0);
+  ASSERT_TRUE(tutorial().secondImage);
+  ASSERT_TRUE(tutorial().thirdImage);
+  EXPECT_EQ(tutorial().secondImage->gameObject().name, "NormalBar");  // the shot timer
+  EXPECT_EQ(&tutorial().thirdImage->transform(), UIManager::Instance()->chronometer.Get());
+}
+
+TEST_F(TutorialTest, TheFirstLevelIsCutToOneWaveOfSixAndHoldsFastTimeOff) {
+  LoadAt(0, 55);
+  EXPECT_EQ(EconomyManager::Instance()->Coin(), 0.0f);
+  EXPECT_TRUE(Stopped());
+  WavePanel& panel = *UIManager::Instance()->wavePanel;
+  EXPECT_EQ(panel.needLevelValue[0], 2.0f);
+  EXPECT_EQ(panel.needLevelValue[1], 50.0f);
+  EXPECT_EQ(EnemyManager::Instance()->waveSpawnCount, std::vector<int>{6});
+  EXPECT_EQ(EnemyManager::Instance()->waveSpawnTime[0], 6.0f);
+  EXPECT_EQ(panel.waveText->text(), "1/1");
+}
+
+// The level's wave table as the set-up finds it, and what it leaves.
+struct WaveTable {
+  std::vector<int> counts;
+  std::vector<float> times;
+  std::vector<int> left;
+};
+
+class TutorialWaveTables : public TutorialTest, public ::testing::WithParamInterface<WaveTable> {};
+
+TEST_P(TutorialWaveTables, OneWaveIsLeftWhateverTheTablesLength) {
+  engine.store().SetInt("level", 0);
+  if (engine.sceneCount() == 0) Install();
+  engine.LoadScene(kLevelScene);
+  Step();  // the scene is built at the end of this frame; its first-frame steps run in the next
+  EnemyManager* em = EnemyManager::Instance();
+  em->waveSpawnCount = GetParam().counts;
+  em->waveSpawnTime = GetParam().times;
+  Step();
+  EXPECT_EQ(em->waveSpawnCount, GetParam().left);
+  ASSERT_FALSE(em->waveSpawnTime.empty());
+  EXPECT_EQ(em->waveSpawnTime[0], 6.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TutorialWaveTables,
+    ::testing::Values(WaveTable{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, std::vector<float>(10, 2), {6}},
+                      WaveTable{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, std::vector<float>(12, 2), {6, 11, 12}},
+                      WaveTable{{3, 4}, {2, 2}, {6}}, WaveTable{{3}, {2}, {6}}, WaveTable{{}, {}, {6}}));
+
+TEST_F(TutorialTest, TheFourStepsComeInOrderWithTheirPauses) {
+  QuietTutorial();
+  Tutorial& t = tutorial();
+
+  // 1. The shot timer, 4.2 s of real time after play begins, for 2 s of real time.
+  StepSeconds(4.15);
+  EXPECT_FALSE(Shown(t.tutorialPanel));
+  StepSeconds(0.1);
+  EXPECT_TRUE(Shown(t.tutorialPanel));
+  EXPECT_EQ(Scale(), 0.0f);
+  EXPECT_EQ(t.tutorialText1->text(), "Shoot Timer");
+  EXPECT_FALSE(t.hand->gameObject().activeSelf());
+  TapAt({540, 1500});  // taps change nothing: the fast-time control is held off
+  EXPECT_EQ(Scale(), 0.0f);
+  StepSeconds(2.0);
+  EXPECT_EQ(Scale(), 1.0f);
+  EXPECT_FALSE(Shown(t.tutorialPanel));
+  EXPECT_EQ(t.tutorialText1->text(), "");
+
+  // 2. The first coin, 2.5 s of game time after it appears, until it is tapped.
+  GameObject& coin = SpawnCoin({1, 4, 28});
+  Step();
+  EXPECT_FALSE(ShapeOn(coin));
+  Tap(coin);
+  EXPECT_FALSE(coin.GetComponent<Coin>()->IsTouched());
+  StepSeconds(2.4);
+  EXPECT_FALSE(Shown(t.tutorialPanel2));
+  StepSeconds(0.1);
+  EXPECT_TRUE(Shown(t.tutorialPanel2));
+  EXPECT_TRUE(ShapeOn(coin));
+  EXPECT_TRUE(Stopped());
+  EXPECT_EQ(Scale(), 0.0f);
+  const Vec2 onScreen = ScreenOf(coin.transform().position());
+  // Placed in the frame the step came, before the coin's last bob of that frame.
+  EXPECT_NEAR(t.coinImage->ScreenPosition().x, onScreen.x, 1.0f);
+  EXPECT_NEAR(t.coinImage->ScreenPosition().y, onScreen.y, 1.0f);
+  Barrel* barrel = FindBarrel();
+  ASSERT_NE(barrel, nullptr);  // made by the coin step, shape off
+  EXPECT_FALSE(ShapeOn(barrel->gameObject()));
+  EXPECT_EQ(barrel->transform().position(), (Vec3{0, 1.65f, 90}));
+  TapAt({540, 1500});  // empty screen: still paused
+  EXPECT_EQ(Scale(), 0.0f);
+  StepSeconds(3);
+  Tap(coin);
+  EXPECT_EQ(Scale(), 1.0f);
+  EXPECT_FALSE(Shown(t.tutorialPanel2));
+  EXPECT_TRUE(Stopped());
+
+  // 3. The barrel, 11 s of game time after that tap, until it is tapped.
+  StepSeconds(10.9);
+  EXPECT_FALSE(Shown(t.tutorialPanel3));
+  StepSeconds(0.1);
+  EXPECT_TRUE(Shown(t.tutorialPanel3));
+  EXPECT_TRUE(ShapeOn(barrel->gameObject()));
+  EXPECT_EQ(Scale(), 0.0f);
+  EXPECT_GT(barrel->transform().position().z, 20.0f);  // still rolling in the lane
+  Tap(barrel->gameObject());
+  EXPECT_TRUE(barrel->IsExploded());
+  EXPECT_EQ(Scale(), 1.0f);
+  EXPECT_FALSE(Shown(t.tutorialPanel3));
+
+  // 4. The fast-time dial, 5 s of game time after the barrel tap, for 3 s of real time.
+  StepSeconds(4.9);
+  EXPECT_FALSE(Shown(t.tutorialPanel));
+  StepSeconds(0.1);
+  EXPECT_TRUE(Shown(t.tutorialPanel));
+  EXPECT_FALSE(Stopped());
+  EXPECT_TRUE(t.hand->gameObject().activeSelf());
+  EXPECT_EQ(t.tutorialText->text(), "TAP TAP to Speed up");
+  EXPECT_EQ(Scale(), 0.0f);
+  StepSeconds(2.95);
+  EXPECT_TRUE(Shown(t.tutorialPanel));
+  StepSeconds(0.1);
+  EXPECT_FALSE(Shown(t.tutorialPanel));
+  EXPECT_EQ(Scale(), 1.0f);
+  EXPECT_EQ(t.tutorialText->text(), "");
+}
+
+TEST_F(TutorialTest, DuringTheSpeedUpPauseTapsAlreadyCountAndTheEndSetsOne) {
+  QuietTutorial();
+  StepSeconds(7);  // past the shot-timer pause
+  tutorial().SecondTutorial();
+  StepSeconds(5.05);
+  ASSERT_EQ(Scale(), 0.0f);
+  TapAt({540, 1500});
+  EXPECT_EQ(Scale(), 1.0f);  // a slow tap for the fast-time control: play resumes at once
+  Step(10);
+  TapAt({540, 1500});
+  EXPECT_EQ(Scale(), 1.55f);  // a quick one speeds up
+  StepSeconds(3);
+  EXPECT_EQ(Scale(), 1.0f);  // the end of the pause sets 1 whatever it was
+}
+
+TEST_F(TutorialTest, LaterCoinsNeitherRestartTheCoinStepNorWaitAndAnotherCoinResumesTheBarrelStep) {
+  QuietTutorial();
+  StepSeconds(7);
+  GameObject& first = SpawnCoin({1, 4, 28});
+  Step();
+  StepSeconds(2.6);
+  Tap(first);
+  GameObject& later = SpawnCoin({-4, 4, 32});
+  Step();
+  EXPECT_TRUE(ShapeOn(later));
+  StepSeconds(3);
+  EXPECT_EQ(Scale(), 1.0f);  // no second coin step
+  StepSeconds(8.1);          // the barrel step
+  ASSERT_TRUE(Shown(tutorial().tutorialPanel3));
+  ASSERT_EQ(Scale(), 0.0f);
+  Tap(later);
+  EXPECT_EQ(Scale(), 1.0f);
+  EXPECT_TRUE(Shown(tutorial().tutorialPanel3));  // stays until the barrel is tapped
+}
+
+// The skill cards hold the game until a card is picked; the end of a tutorial pause and a coin tap
+// of the tutorial level leave them holding it.
+TEST_F(TutorialTest, NeitherAPausesEndNorACoinTapResumesPlayBehindTheOpenSkillCards) {
+  QuietTutorial();
+  StepSeconds(7);
+  tutorial().SecondTutorial();
+  StepSeconds(5.05);
+  ASSERT_TRUE(Shown(tutorial().tutorialPanel));
+  ASSERT_EQ(Scale(), 0.0f);
+  GameObject& first = SpawnCoin({1, 4, 28});  // claims the coin step
+  GameObject& other = SpawnCoin({-4, 4, 32});
+  Step();
+  UIManager::Instance()->skillPanel->gameObject().SetActive(true);  // a full experience bar
+  Step();
+  Tap(other);
+  EXPECT_TRUE(other.GetComponent<Coin>()->IsTouched());
+  EXPECT_EQ(Scale(), 0.0f);
+  StepSeconds(3);
+  EXPECT_FALSE(Shown(tutorial().tutorialPanel));  // the pause is over...
+  EXPECT_EQ(Scale(), 0.0f);                       // ...but the cards still hold the game
+  (void)first;
+}
+
+TEST_F(TutorialTest, TheSecondLevelShowsItsReminderOnceForThreeSeconds) {
+  LoadAt(1);
+  EXPECT_TRUE(Shown(tutorial().tutorialPanel));
+  EXPECT_EQ(engine.store().GetInt("TutorialFinish", 0), 1);  // stored at once
+  EXPECT_FALSE(Stopped());
+  StepSeconds(2.4);  // 2.9 s after its first frame
+  EXPECT_TRUE(Shown(tutorial().tutorialPanel));
+  StepSeconds(0.2);
+  EXPECT_FALSE(Shown(tutorial().tutorialPanel));
+  engine.LoadScene(kLevelScene);
+  Step(2);
+  EXPECT_FALSE(Shown(tutorial().tutorialPanel));
+}
+
+TEST_F(TutorialTest, FromTheThirdLevelOnItDoesNothing) {
+  LoadAt(2, 30);
+  EXPECT_FALSE(Shown(tutorial().tutorialPanel));
+  EXPECT_FALSE(Stopped());
+  EXPECT_EQ(EconomyManager::Instance()->Coin(), 30.0f);
+  EXPECT_GT(EnemyManager::Instance()->waveSpawnCount.size(), 1u);
+  EXPECT_FALSE(engine.store().HasKey("TutorialFinish"));
+}
+
+TEST_F(TutorialTest, ARetryOfTheFirstLevelPlaysTheTutorialAgainFromNoCoins) {
+  QuietTutorial();
+  StepSeconds(7);
+  SpawnCoin({1, 4, 28});
+  Step();
+  EXPECT_TRUE(tutorial().isCoinDone);
+  GameManager::Instance()->Fail();
+  EconomyManager::Instance()->SetCoin(25);
+  LevelManager::Instance()->RestartLevel();
+  Step(2);
+  EXPECT_FALSE(tutorial().isCoinDone);
+  EXPECT_EQ(EconomyManager::Instance()->Coin(), 0.0f);
+  EXPECT_EQ(EnemyManager::Instance()->waveSpawnCount, std::vector<int>{6});
+}
+
+}  // namespace
+}  // namespace hs::game
