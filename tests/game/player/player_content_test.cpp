@@ -64,6 +64,7 @@ struct Break {
   const char* to;
   const char* message;
 };
+void PrintTo(const Break& b, std::ostream* os) { *os << b.from << " -> " << b.to; }
 
 class BrokenPlayerContent : public ::testing::TestWithParam<Break> {};
 

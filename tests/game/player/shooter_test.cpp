@@ -24,6 +24,7 @@ struct ReachCase {
   float ahead;  // enemy z minus character z
   bool inReach;
 };
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.what; }
 
 class ReachTest : public ShooterFixture, public ::testing::WithParamInterface<ReachCase> {};
 
@@ -201,6 +202,9 @@ struct BonusCase {
   BallType type;
   float bonus;
 };
+void PrintTo(const BonusCase& c, std::ostream* os) {
+  *os << (c.secondKind ? "BasketPlayer2 " : "BasketPlayer ") << Player::Name(c.type);
+}
 
 class KindBonusTest : public ShooterFixture, public ::testing::WithParamInterface<BonusCase> {};
 
