@@ -62,15 +62,15 @@ TEST_F(BarrelTest, ABlastHitsEveryEnemyShapeInItsRadiusOnceWithFullDamage) {
   Barrel& barrel = MakeBarrel(at);
   engine.clock().SetTimeScale(0);  // keeps the barrel where it was made
   Step();
+  Ref<Barrel> ref(barrel);
   Tap(barrel.gameObject());
-  EXPECT_TRUE(barrel.IsExploded());
+  EXPECT_FALSE(ref);  // exploded in the tap's frame and gone at its end
   EXPECT_EQ(twoShapes.blows, (std::vector<float>{def.damage, def.damage}));  // shapes, not enemies
   EXPECT_EQ(atTheEdge.blows, std::vector<float>{def.damage});                // no fall-off
   EXPECT_TRUE(outside.blows.empty());
   EXPECT_TRUE(otherLayer.blows.empty());
   EXPECT_EQ(dead.blows, std::vector<float>{def.damage});
-  Step();
-  EXPECT_FALSE(BarrelAlive());  // gone at the end of the blast's frame
+  EXPECT_FALSE(BarrelAlive());
 }
 
 TEST_F(BarrelTest, ATapBlowsItUpOnceAndItsEffectStaysFiveSeconds) {

@@ -141,8 +141,9 @@ TEST_F(TutorialTest, TheFourStepsComeInOrderWithTheirPauses) {
   EXPECT_TRUE(ShapeOn(barrel->gameObject()));
   EXPECT_EQ(Scale(), 0.0f);
   EXPECT_GT(barrel->transform().position().z, 20.0f);  // still rolling in the lane
+  Ref<Barrel> barrelRef(barrel);
   Tap(barrel->gameObject());
-  EXPECT_TRUE(barrel->IsExploded());
+  EXPECT_FALSE(barrelRef);  // exploded in the tap's frame and gone at its end
   EXPECT_EQ(Scale(), 1.0f);
   EXPECT_FALSE(Shown(t.tutorialPanel3));
 
