@@ -131,12 +131,12 @@ void main() {
   float gloss = 1.0 - rough;
   float specAmount = mix(0.25, 1.0, metallic) * gloss * gloss;
   vec3 specColor = mix(vec3(1.0), base, metallic);
-  float spec = ndl > 0.0 ? exp2(shininess * log2(max(dot(n, h), 1e-4))) * specAmount : 0.0;
+  float highlight = ndl > 0.0 ? exp2(shininess * log2(max(dot(n, h), 1e-4))) * specAmount : 0.0;
   float f = 1.0 - max(dot(n, v), 0.0);
   float rim = f * f * f * 0.35;
 
   vec3 color = base * (ambient + uSunColor * ndl * (1.0 - 0.5 * metallic));
-  color += specColor * spec * uSunColor;
+  color += specColor * highlight * uSunColor;
   color += uSky * rim * (0.4 + 0.6 * (1.0 - emissive));
   color = mix(color, base * 1.6 + vec3(0.1), emissive * 0.85);
   fragColor = vec4(mix(color, uFogColor, vFog), clamp(vColor.a, 0.0, 1.0));
