@@ -12,19 +12,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char buf[8192];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return std::nullopt;
-  return text;
-}
-
 Vec3 ToVec3(const std::vector<float>& v) { return {v[0], v[1], v[2]}; }
 
 void ReadSettings(JsonReader& r, GameSettings& s) {
@@ -163,7 +150,7 @@ std::variant<GameContent, ContentError> LoadContent(const std::filesystem::path&
   };
   for (Slot s : {Slot{"game.json", &files.game}, Slot{"levels.json", &files.levels},
                  Slot{"sounds.json", &files.sounds}}) {
-    auto text = ReadFile(dir / s.name);
+    auto text = ReadContentFile(dir / s.name);
     if (!text) return ContentError{(dir / s.name).string() + ": cannot be read (missing or unreadable)"};
     *s.text = std::move(*text);
   }

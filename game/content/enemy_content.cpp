@@ -15,19 +15,6 @@ using json = nlohmann::json;
 
 constexpr int kTutorialWaves = 10;  // the tutorial keeps wave 1 and removes waves 2 to 10
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char buf[8192];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return std::nullopt;
-  return text;
-}
-
 struct Named {
   const char* name;
   EnemyKind kind;
@@ -433,7 +420,7 @@ std::optional<EnemyFiles> ReadEnemyFiles(const std::filesystem::path& dir, const
   EnemyFiles files;
   files.label = label;
   for (auto [name, text] : {std::pair{"enemies.json", &files.enemies}, std::pair{"waves.json", &files.waves}}) {
-    auto read = ReadText(dir / name);
+    auto read = ReadContentFile(dir / name);
     if (!read) {
       error = (dir / name).string() + ": cannot be read (missing or unreadable)";
       return std::nullopt;
@@ -447,7 +434,7 @@ std::optional<EnemyFiles> ReadEnemyFiles(const std::filesystem::path& dir, const
     if (entry.path().extension() == ".json") paths.push_back(entry.path());
   std::sort(paths.begin(), paths.end());
   for (const auto& p : paths) {
-    auto read = ReadText(p);
+    auto read = ReadContentFile(p);
     if (!read) {
       error = p.string() + ": cannot be read (missing or unreadable)";
       return std::nullopt;

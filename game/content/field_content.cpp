@@ -19,19 +19,6 @@ using json = nlohmann::json;
 constexpr float kBarrelSpawnZ = 90;      // where the spawners make barrels
 constexpr float kTutorialBarrelWait = 11;  // game seconds the tutorial's barrel rolls before its step
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char buf[8192];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return std::nullopt;
-  return text;
-}
-
 Color ReadColor(JsonReader& r, const json& obj, std::string_view path, const char* key) {
   if (r.failed()) return {};
   const std::string at = JsonReader::Join(path, key);
@@ -273,7 +260,7 @@ std::optional<std::string> LoadFieldContent(const std::filesystem::path& dir, co
   files.label = label;
   for (auto [name, text] : {std::pair{"field.json", &files.field}, std::pair{"upgrades.json", &files.upgrades},
                             std::pair{"tutorial.json", &files.tutorial}}) {
-    auto read = ReadText(dir / name);
+    auto read = ReadContentFile(dir / name);
     if (!read) return (dir / name).string() + ": cannot be read (missing or unreadable)";
     *text = std::move(*read);
   }

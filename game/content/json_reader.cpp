@@ -1,10 +1,25 @@
 #include "game/content/json_reader.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/format.h"
 
 namespace hs::game {
+
+std::optional<std::string> ReadContentFile(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string text;
+  char buf[8192];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
 
 JsonReader::JsonReader(std::string fileLabel, std::string_view text) : file_(std::move(fileLabel)) {
   root_ = json::parse(text.begin(), text.end(), nullptr, false);

@@ -8,12 +8,16 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace hs::game {
+
+// The whole file as text; nothing when it is missing or cannot be read.
+[[nodiscard]] std::optional<std::string> ReadContentFile(const std::filesystem::path& path);
 
 class JsonReader {
  public:

@@ -21,19 +21,6 @@ constexpr const char* kShootTypes[] = {"Normal", "Double", "Triple"};
 constexpr size_t kRosterSize = 3;
 constexpr int kMinCardsPerOpening = 3;
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char buf[8192];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return std::nullopt;
-  return text;
-}
-
 // One of `names`, by its index; records a fault naming the choices otherwise.
 template <size_t N>
 int Choice(JsonReader& r, const json& obj, const std::string& path, const char* key, const char* const (&names)[N]) {
@@ -491,7 +478,7 @@ std::optional<std::string> LoadPlayerContent(const std::filesystem::path& dir, c
   };
   for (Slot s : {Slot{"characters.json", &files.characters}, Slot{"skills.json", &files.skills},
                  Slot{"cards.json", &files.cards}}) {
-    auto text = ReadText(dir / s.name);
+    auto text = ReadContentFile(dir / s.name);
     if (!text) return (dir / s.name).string() + ": cannot be read (missing or unreadable)";
     *s.text = std::move(*text);
   }
