@@ -163,9 +163,19 @@ std::string_view Unquote(std::string_view v) {
 
 std::vector<RichChar> ParseRichText(std::string_view text, Color base, float sizePixels, bool rich) {
   std::vector<RichChar> out;
+  TextScratch scratch;
+  ParseRichText(text, base, sizePixels, rich, out, scratch);
+  return out;
+}
+
+void ParseRichText(std::string_view text, Color base, float sizePixels, bool rich, std::vector<RichChar>& out,
+                   TextScratch& scratch) {
+  out.clear();
   out.reserve(text.size());
-  std::vector<Color> colors{base};
-  std::vector<float> sizes{sizePixels};
+  std::vector<Color>& colors = scratch.colors;
+  std::vector<float>& sizes = scratch.sizes;
+  colors.assign(1, base);
+  sizes.assign(1, sizePixels);
   size_t i = 0;
   while (i < text.size()) {
     if (rich && text[i] == '<') {
@@ -181,9 +191,12 @@ std::vector<RichChar> ParseRichText(std::string_view text, Color base, float siz
         } else if (tag == "/color") {
           if (colors.size() > 1) colors.pop_back();
         } else if (tag.rfind("size=", 0) == 0) {
-          std::string v(Unquote(tag.substr(5)));
+          // The tag is at most 40 bytes long, so its value fits a small buffer for strtof.
+          const std::string_view v = Unquote(tag.substr(5));
+          char number[48] = {};
+          v.copy(number, sizeof number - 1);
           const bool percent = !v.empty() && v.back() == '%';
-          float n = std::strtof(v.c_str(), nullptr);
+          float n = std::strtof(number, nullptr);
           if (!(n > 0)) n = percent ? 100 : sizes.back();
           sizes.push_back(percent ? sizePixels * n / 100 : n * (sizePixels / std::max(sizes.front(), 1e-3f)));
         } else if (tag == "/size") {
@@ -203,18 +216,11 @@ std::vector<RichChar> ParseRichText(std::string_view text, Color base, float siz
     const uint32_t cp = DecodeUtf8(text, i);
     out.push_back({cp, colors.back(), sizes.back()});
   }
-  return out;
 }
 
 // ---- layout -------------------------------------------------------------------------------------
 
 namespace {
-
-struct Line {
-  size_t begin = 0, end = 0;  // characters [begin, end), without the break
-  float width = 0;
-  float size = 0;             // the largest em size on the line
-};
 
 float Advance(const Font& font, const RichChar& c, const RichChar* next) {
   const float scale = c.size / Font::kBakePixels;
@@ -228,8 +234,20 @@ float Advance(const Font& font, const RichChar& c, const RichChar* next) {
 TextLayout LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth, float rectHeight,
                       TextAlignment alignment, bool wrap) {
   TextLayout out;
-  if (!font.loaded()) return out;
-  std::vector<Line> lines;
+  TextScratch scratch;
+  LayoutText(font, chars, rectWidth, rectHeight, alignment, wrap, out, scratch);
+  return out;
+}
+
+void LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth, float rectHeight,
+                TextAlignment alignment, bool wrap, TextLayout& out, TextScratch& scratch) {
+  out.glyphs.clear();
+  out.width = out.height = 0;
+  out.lines = 0;
+  if (!font.loaded()) return;
+  using Line = TextLine;
+  std::vector<Line>& lines = scratch.lines;
+  lines.clear();
   Line line;
   size_t lastSpace = static_cast<size_t>(-1);
   auto finish = [&](size_t end, size_t nextBegin) {
@@ -297,7 +315,6 @@ TextLayout LayoutText(const Font& font, const std::vector<RichChar>& chars, floa
   out.width = blockWidth;
   out.height = blockHeight;
   out.lines = static_cast<int>(lines.size());
-  return out;
 }
 
 float MeasureLine(const Font& font, std::string_view text, float sizePixels) {

@@ -73,8 +73,26 @@ struct RichChar {
   float size;  // em size in pixels
 };
 
+// One line of a layout: characters [begin, end) without the break.
+struct TextLine {
+  size_t begin = 0, end = 0;
+  float width = 0;
+  float size = 0;  // the largest em size on the line
+};
+
+// Buffers that parsing and layout reuse, so that text drawn every frame allocates nothing once they
+// have grown to the longest text.
+struct TextScratch {
+  std::vector<Color> colors;
+  std::vector<float> sizes;
+  std::vector<TextLine> lines;
+};
+
 // Decodes UTF-8 (invalid bytes read as U+FFFD) and applies the tags when `rich` is on.
 [[nodiscard]] std::vector<RichChar> ParseRichText(std::string_view text, Color base, float sizePixels, bool rich);
+// The same into `out` (replaced), with the tag stacks in `scratch`.
+void ParseRichText(std::string_view text, Color base, float sizePixels, bool rich, std::vector<RichChar>& out,
+                   TextScratch& scratch);
 
 struct PlacedGlyph {
   const Glyph* glyph;
@@ -91,6 +109,9 @@ struct TextLayout {
 
 [[nodiscard]] TextLayout LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth,
                                     float rectHeight, TextAlignment alignment, bool wrap = true);
+// The same into `out` (replaced), with the lines in `scratch`.
+void LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth, float rectHeight,
+                TextAlignment alignment, bool wrap, TextLayout& out, TextScratch& scratch);
 
 // Plain text: the width in pixels of one line at an em size.
 [[nodiscard]] float MeasureLine(const Font& font, std::string_view text, float sizePixels);
