@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/color.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace hs::render {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/core/color.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/render/key_table.h"
 #include "platform/render/render_constants.h"
 
