@@ -34,7 +34,7 @@
 
 #include "game/content/content.h"
 #include "game/content/enemy_content.h"
-#include "game/enemies/enemy_templates.h"
+#include "game/scenes/enemy_templates.h"
 #include "game/scenes/game_setup.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
@@ -121,7 +121,7 @@ struct Gl {
     window = glfwCreateWindow(64, 64, "render_bench", nullptr, nullptr);
     if (!window) std::exit(1);
     glfwMakeContextCurrent(window);
-    std::ifstream in(std::filesystem::path(HS_CONTENT_DIR) / "fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+    std::ifstream in(HS_BAKED_FONT, std::ios::binary);
     std::string error;
     renderer = render::Renderer::Create({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, error);
     if (!renderer) {

@@ -36,7 +36,8 @@ namespace hs::desktop {
 namespace {
 
 constexpr float kAspect = 9.0f / 16.0f;  // portrait, width over height
-constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+// The HUD font as the build baked it (tools/font_bake): no glyph work at start-up.
+constexpr const char* kFontFile = HS_BAKED_FONT;
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "hoopsiege: %s\n", message.c_str());
@@ -87,8 +88,8 @@ std::variant<Loaded, std::string> LoadAssets(const std::string& contentDir) {
   if (auto* err = std::get_if<game::ContentError>(&loaded)) return "bad content: " + err->message;
   Loaded out;
   out.content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
-  out.font = ReadFile(std::filesystem::path(contentDir) / kFontFile);
-  if (out.font.empty()) return "cannot read the font " + (std::filesystem::path(contentDir) / kFontFile).string();
+  out.font = ReadFile(kFontFile);
+  if (out.font.empty()) return std::string("cannot read the baked font ") + kFontFile + " (build the hs_baked_font target)";
   return out;
 }
 

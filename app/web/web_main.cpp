@@ -225,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
     return 0;
   }
   std::string error;
-  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/DejaVuSans-Bold.ttf"), error);
+  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error);
   if (!renderer) {
     ShowError("renderer: " + error);
     return 0;

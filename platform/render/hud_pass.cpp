@@ -79,8 +79,9 @@ bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error) {
     error = "the sprite atlas is full";
     return false;
   }
-  if (!font_.Load(std::move(fontData), atlas_)) {
-    error = "the font could not be read (or the glyph atlas is full)";
+  std::string fontError;
+  if (!font_.Load(fontData, atlas_, fontError)) {
+    error = "the HUD font: " + fontError;
     return false;
   }
   coin_ = sprites_.Icon("coin");

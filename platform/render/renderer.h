@@ -17,6 +17,7 @@
 // Render scale: below 1, the scene and particles are drawn into a smaller target and stretched over
 // the viewport, while the HUD is still drawn at the framebuffer's full resolution, so its text
 // stays sharp. The front ends lower the scale when frames run long and raise it when they are fast.
+//
 // The engine's screen (input().screenWidth/Height, which the front end sets) is mapped onto the
 // viewport, so a headless-sized screen can be drawn into any target.
 //
@@ -56,8 +57,9 @@ struct FrameStats {
 
 class Renderer {
  public:
-  // `font` is the TrueType data of the HUD's font. Null with the reason in `error` when the GL
-  // context lacks what the renderer needs, a shader does not compile, or the font does not load.
+  // `font` is the HUD's font as the build baked it (baked_font.h). Null with the reason in `error`
+  // when the GL context lacks what the renderer needs, a shader does not compile, or the font does
+  // not load.
   [[nodiscard]] static std::unique_ptr<Renderer> Create(std::vector<unsigned char> font, std::string& error);
   ~Renderer();
   Renderer(const Renderer&) = delete;

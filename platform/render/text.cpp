@@ -1,7 +1,5 @@
 #include "platform/render/text.h"
 
-#include <stb/stb_truetype.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,73 +7,38 @@
 
 namespace hs::render {
 
-struct Font::Impl {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
-  float scale = 1;  // font units to bake pixels
-};
-
-Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::Font() = default;
 Font::~Font() = default;
 
-namespace {
-
-// The character set the game's texts use: ASCII, Latin-1 and a few marks.
-std::vector<uint32_t> CharacterSet() {
-  std::vector<uint32_t> cps;
-  for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
-  for (uint32_t c = 0xA1; c <= 0xFF; ++c) cps.push_back(c);
-  for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x2192u, 0x2605u,
-                     0x2665u, 0x25B6u, 0xFFFDu})
-    cps.push_back(c);
-  return cps;
-}
-
-}  // namespace
-
-bool Font::Load(std::vector<unsigned char> ttf, Atlas& atlas) {
-  impl_->data = std::move(ttf);
-  if (impl_->data.empty()) return false;
-  const int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) return false;
-  impl_->scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBakePixels);
-  int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
-  ascent_ = static_cast<float>(asc) * impl_->scale;
-  descent_ = static_cast<float>(-desc) * impl_->scale;
-  lineGap_ = static_cast<float>(gap) * impl_->scale;
-
-  const auto onEdge = static_cast<unsigned char>(128);
-  const float distScale = 128.0f / kSdfPadding;
-  for (uint32_t cp : CharacterSet()) {
-    const int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
-    if (index == 0 && cp != ' ') continue;
+bool Font::Load(std::span<const uint8_t> baked, Atlas& atlas, std::string& error) {
+  auto font = ParseBakedFont(baked, error);
+  if (!font) return false;
+  ascent_ = font->ascent;
+  descent_ = font->descent;
+  lineGap_ = font->lineGap;
+  glyphs_.clear();
+  for (const BakedGlyph& b : font->glyphs) {
     Glyph g;
-    int advance = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, index, &advance, &lsb);
-    g.advance = static_cast<float>(advance) * impl_->scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf =
-        stbtt_GetGlyphSDF(&impl_->info, impl_->scale, index, kSdfPadding, onEdge, distScale, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0) {
-      auto region = atlas.Allocate(w, h);
+    g.advance = b.advance;
+    if (b.width > 0 && b.height > 0) {
+      auto region = atlas.Allocate(b.width, b.height);
       if (!region) {
-        stbtt_FreeSDF(sdf, nullptr);
+        error = "the glyph atlas is full";
         return false;
       }
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+      for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
           uint8_t* px = atlas.Pixel(region->x + x, region->y + y);
           px[0] = px[1] = px[2] = 255;
-          px[3] = sdf[y * w + x];
+          px[3] = b.field[static_cast<size_t>(y) * static_cast<size_t>(b.width) + static_cast<size_t>(x)];
         }
       g.region = *region;
-      g.x0 = static_cast<float>(xoff);
-      g.y0 = static_cast<float>(yoff);
+      g.x0 = b.x0;
+      g.y0 = b.y0;
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
-    glyphs_[cp] = g;
+    glyphs_[b.codepoint] = g;
   }
+  kerning_ = std::move(font->kerning);
   auto q = glyphs_.find('?');
   if (q != glyphs_.end()) fallback_ = q->second;
   loaded_ = true;
@@ -88,10 +51,11 @@ const Glyph& Font::GlyphFor(uint32_t codepoint) const {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
-  if (!loaded_) return 0;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                          static_cast<int>(right))) *
-         impl_->scale;
+  const auto it = std::lower_bound(kerning_.begin(), kerning_.end(), KerningPair{left, right, 0},
+                                   [](const KerningPair& a, const KerningPair& b) {
+                                     return a.left != b.left ? a.left < b.left : a.right < b.right;
+                                   });
+  return it != kerning_.end() && it->left == left && it->right == right ? it->advance : 0.0f;
 }
 
 // ---- rich text ----------------------------------------------------------------------------------
