@@ -31,11 +31,35 @@ class Reader {
   size_t at_ = 0;
 };
 
+// The byte the coding predicts at (x, y) from the decoded bytes before it.
+uint8_t Predicted(std::span<const uint8_t> f, size_t width, size_t x, size_t y) noexcept {
+  const size_t at = y * width + x;
+  if (y == 0) return x == 0 ? 0 : f[at - 1];
+  if (x == 0) return f[at - width];
+  const int guess = f[at - 1] + f[at - width] - f[at - width - 1];
+  return static_cast<uint8_t>(std::clamp(guess, 0, 255));
+}
+
 constexpr uint32_t kMaxGlyphs = 4096;
 constexpr uint32_t kMaxPairs = 1u << 20;
 constexpr int kMaxGlyphSide = 512;
 
 }  // namespace
+
+void PredictField(std::span<uint8_t> field, int width) noexcept {
+  if (width <= 0) return;
+  const auto w = static_cast<size_t>(width);
+  // Backwards, so that every prediction still reads the original bytes before it.
+  for (size_t at = field.size(); at-- > 0;)
+    field[at] = static_cast<uint8_t>(field[at] - Predicted(field, w, at % w, at / w));
+}
+
+void UnpredictField(std::span<uint8_t> field, int width) noexcept {
+  if (width <= 0) return;
+  const auto w = static_cast<size_t>(width);
+  for (size_t at = 0; at < field.size(); ++at)
+    field[at] = static_cast<uint8_t>(field[at] + Predicted(field, w, at % w, at / w));
+}
 
 bool IsBakedFont(std::span<const uint8_t> data) noexcept {
   return data.size() >= sizeof kBakedFontMagic && std::memcmp(data.data(), kBakedFontMagic, sizeof kBakedFontMagic) == 0;
@@ -43,7 +67,7 @@ bool IsBakedFont(std::span<const uint8_t> data) noexcept {
 
 std::optional<BakedFont> ParseBakedFont(std::span<const uint8_t> data, std::string& error) {
   if (!IsBakedFont(data)) {
-    error = "not a baked font (its first bytes are not HSSDF01)";
+    error = "not a baked font (its first bytes are not HSSDF02)";
     return std::nullopt;
   }
   Reader r(data.subspan(sizeof kBakedFontMagic));
@@ -75,6 +99,7 @@ std::optional<BakedFont> ParseBakedFont(std::span<const uint8_t> data, std::stri
       error = "the baked font ends inside a glyph's field";
       return std::nullopt;
     }
+    UnpredictField(g.field, g.width);
   }
   if (r.left() != static_cast<size_t>(pairs) * 12) {
     error = "the baked font's kerning table is not the length its header gives";

@@ -4,10 +4,14 @@
 // The build's font tool (tools/font_bake) reads the TrueType file once and writes this format, so
 // the game ships no TrueType file and does no glyph work at start-up: loading is a copy of each
 // field into the atlas. The format, all little-endian:
-//   magic "HSSDF01\0"; float ascent, descent, line gap (bake pixels); uint32 glyph count, pair count
+//   magic "HSSDF02\0"; float ascent, descent, line gap (bake pixels); uint32 glyph count, pair count
 //   per glyph: uint32 code point, float advance, float x0, y0, uint16 width, height, then
-//              width x height bytes of field (0.5 on the outline, as Font describes)
+//              width x height bytes of field (0.5 on the outline, as Font describes), coded as below
 //   per pair:  uint32 left, uint32 right, float extra advance (bake pixels), sorted by (left, right)
+// A field is stored as what is left after predicting each byte from its neighbours (left + above -
+// above-left, clamped to a byte; the first row from the left, the first column from above), modulo
+// 256. A distance field is nearly a plane between outlines, so the residuals are mostly zeros and
+// the file the browser downloads gzips to about two thirds of the raw fields' size.
 // ParseBakedFont checks every length against the data and refuses a file that does not add up. The
 // writer is the font tool's (tools/font_bake/font_bake.h).
 //
@@ -22,9 +26,13 @@
 
 namespace hs::render {
 
-inline constexpr char kBakedFontMagic[8] = {'H', 'S', 'S', 'D', 'F', '0', '1', '\0'};
+inline constexpr char kBakedFontMagic[8] = {'H', 'S', 'S', 'D', 'F', '0', '2', '\0'};
 inline constexpr float kGlyphBakePixels = 40;  // em size the distance fields are baked at
-inline constexpr int kGlyphSdfPadding = 6;     // bake pixels of field around each glyph
+// Bake pixels from the outline to where the field reaches 0 (outside) or 1 (inside).
+inline constexpr int kGlyphSdfSpread = 6;
+// Bake pixels of field kept round each glyph: enough for the widest text outline (0.2 of the field,
+// 2.4 pixels) and its soft edge; the rest of the spread is never drawn.
+inline constexpr int kGlyphSdfPadding = 4;
 
 struct BakedGlyph {
   uint32_t codepoint = 0;
@@ -43,6 +51,11 @@ struct BakedFont {
   std::vector<BakedGlyph> glyphs;
   std::vector<KerningPair> kerning;  // sorted by (left, right)
 };
+
+// A field's bytes (rows of `width`) coded as the file stores them, and back; both work in place
+// and accept any width (0 included) and a last row cut short.
+void PredictField(std::span<uint8_t> field, int width) noexcept;
+void UnpredictField(std::span<uint8_t> field, int width) noexcept;
 
 // The font, or nullopt with the reason in `error`.
 [[nodiscard]] std::optional<BakedFont> ParseBakedFont(std::span<const uint8_t> data, std::string& error);

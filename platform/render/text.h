@@ -39,7 +39,7 @@ class Font {
   static constexpr float kBakePixels = kGlyphBakePixels;  // em size the distance fields are baked at
   static constexpr int kSdfPadding = kGlyphSdfPadding;     // bake pixels of field around each glyph
   // Distance-field units: the edge is at 0.5, and one bake pixel is this much of the 0..1 range.
-  static constexpr float kUnitsPerPixel = 0.5f / kSdfPadding;
+  static constexpr float kUnitsPerPixel = 0.5f / kGlyphSdfSpread;
 
   Font();
   ~Font();

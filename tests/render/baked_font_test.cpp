@@ -47,6 +47,39 @@ TEST(BakedFont, ReadsBackWhatTheToolWrites) {
   EXPECT_FLOAT_EQ(back->kerning[1].advance, -2.25f);
 }
 
+TEST(BakedFont, FieldsComeBackByteForByteThroughTheCoding) {
+  // The file stores prediction residuals; whatever the field, reading gives back the baked bytes:
+  // predictions past 255 or below 0 (clamped), one row, one column, a last row cut short.
+  std::vector<uint8_t> ramp(7 * 5);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<uint8_t>(i * 37 % 256);
+  struct Case {
+    const char* what;
+    int width;
+    std::vector<uint8_t> field;
+  };
+  const Case cases[] = {
+      {"a hash of every byte", 7, ramp},
+      {"a bright corner that predicts past 255", 2, {0, 255, 255, 7}},
+      {"a dark corner that predicts below 0", 2, {255, 0, 0, 7}},
+      {"one row", 6, {9, 200, 3, 3, 250, 0}},
+      {"one column", 1, {9, 200, 3, 3, 250, 0}},
+      {"a last row cut short", 4, {1, 2, 3, 4, 250, 7}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = c.field;
+    PredictField(bytes, c.width);
+    UnpredictField(bytes, c.width);
+    EXPECT_EQ(bytes, c.field) << c.what;
+  }
+  // And through a whole file, for a glyph with a real width.
+  BakedFont f = SmallFont();
+  f.glyphs[0] = {'A', 27, -1, -30, 7, 5, ramp};
+  std::string error;
+  const auto back = ParseBakedFont(SerializeBakedFont(f), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->glyphs[0].field, ramp);
+}
+
 TEST(BakedFont, RefusesFilesThatDoNotAddUp) {
   const std::vector<uint8_t> good = SerializeBakedFont(SmallFont());
   auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };

@@ -62,7 +62,9 @@ std::vector<uint8_t> SerializeBakedFont(const BakedFont& f) {
     Put(out, g.y0);
     Put(out, static_cast<uint16_t>(g.width));
     Put(out, static_cast<uint16_t>(g.height));
+    const size_t at = out.size();
     out.insert(out.end(), g.field.begin(), g.field.end());
+    PredictField(std::span<uint8_t>(out).subspan(at, g.field.size()), g.width);
   }
   for (const KerningPair& k : f.kerning) {
     Put(out, k.left);
@@ -89,7 +91,7 @@ std::optional<BakedFont> BakeTrueType(std::span<const unsigned char> ttf, const 
   out.lineGap = static_cast<float>(gap) * scale;
 
   const auto onEdge = static_cast<unsigned char>(128);
-  const float distScale = 128.0f / kGlyphSdfPadding;
+  const float distScale = 128.0f / kGlyphSdfSpread;
   std::vector<uint32_t> present;
   for (uint32_t cp : characters) {
     const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));

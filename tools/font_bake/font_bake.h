@@ -1,8 +1,9 @@
 // font_bake.h: a TrueType font baked into the game's format (platform/render/baked_font.h).
 //
 // Each glyph of the character set the font has is rendered by stb_truetype as a signed distance
-// field at kGlyphBakePixels with kGlyphSdfPadding pixels of field round it, the kerning of every
-// pair of those glyphs read once. Runs on the build machine (the font tool) and in tests.
+// field at kGlyphBakePixels with kGlyphSdfPadding pixels of field round it (the field reaches 0 at
+// kGlyphSdfSpread pixels from the outline), the kerning of every pair of those glyphs read once.
+// Runs on the build machine (the font tool) and in tests.
 #pragma once
 
 #include <optional>
