@@ -150,5 +150,66 @@ TEST_F(GameFixture, CoinQueriesAndTheFirstLevelExemption) {
   EXPECT_EQ(eco->Coin(), 0.0f);
 }
 
+// A level ends one way: whatever comes after the first ending, the other ending is never declared.
+struct SecondEndingCase {
+  const char* what;
+  bool firstIsWin;
+  void (*first)(Engine&);
+  void (*second)(Engine&);
+};
+void PrintTo(const SecondEndingCase& c, std::ostream* os) { *os << c.what; }
+
+class SecondEnding : public GameFixture, public ::testing::WithParamInterface<SecondEndingCase> {};
+
+TEST_P(SecondEnding, IsIgnoredOnceTheLevelHasEnded) {
+  const SecondEndingCase& c = GetParam();
+  engine.store().SetInt("level", 3);
+  engine.store().SetInt("FirstAttemp", 1);
+  engine.store().SetInt("Damagelevel", 2);
+  LoadLevel();
+  GameManager* gm = GameManager::Instance();
+  int wins = 0, losses = 0;
+  gm->OnGameSuccess.SubscribeUnowned([&] { ++wins; });
+  gm->OnGameFail.SubscribeUnowned([&] { ++losses; });
+  gm->StartGame();
+  c.first(engine);
+  c.second(engine);
+  Step(2);
+  EXPECT_EQ(wins, c.firstIsWin ? 1 : 0) << c.what;
+  EXPECT_EQ(losses, c.firstIsWin ? 0 : 1) << c.what;
+  EXPECT_EQ(gm->ending(), c.firstIsWin ? GameManager::Ending::Success : GameManager::Ending::Fail) << c.what;
+  UIManager* ui = UIManager::Instance();
+  EXPECT_EQ(ui->successPanel->activeSelf(), c.firstIsWin) << c.what;
+  EXPECT_EQ(ui->failPanel->activeSelf(), !c.firstIsWin) << c.what;
+  // A win advances the level and resets the upgrades; a loss keeps both.
+  EXPECT_EQ(engine.store().GetInt("level"), c.firstIsWin ? 4 : 3) << c.what;
+  EXPECT_EQ(engine.store().GetInt("Damagelevel"), c.firstIsWin ? 0 : 2) << c.what;
+}
+
+void Win(Engine&) { GameManager::Instance()->Success(); }
+void BreakWall(Engine&) {
+  UIManager* ui = UIManager::Instance();
+  ui->SetWallHealth(ui->WallHealth() - 1e6f);
+}
+void PressN(Engine& e) {
+  e.input().QueueKey(Key::N, true);
+  e.Step(1.0f / 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SecondEnding,
+    ::testing::Values(SecondEndingCase{"a thrown ball breaks the wall after the win", true, Win, BreakWall},
+                      SecondEndingCase{"the success test fires after the wall fell", false, BreakWall, Win},
+                      SecondEndingCase{"the developer key N after a loss", false, BreakWall, PressN}));
+
+TEST_F(GameFixture, TheDeveloperKeyStillWinsAgainAfterAWin) {
+  engine.store().SetInt("level", 3);
+  LoadLevel();
+  GameManager::Instance()->Success();
+  engine.input().QueueKey(Key::N, true);
+  Step();
+  EXPECT_EQ(engine.store().GetInt("level"), 5);  // the same ending may be declared again
+}
+
 }  // namespace
 }  // namespace hs::game

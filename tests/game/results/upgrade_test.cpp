@@ -184,11 +184,16 @@ TEST_F(UpgradeTest, WinningStoresLevelZeroForEveryUpgradeLosingKeepsThem) {
   EXPECT_EQ(engine.store().GetInt("Healthlevel", -1), 1);
   GameManager::Instance()->Fail();
   EXPECT_EQ(engine.store().GetInt("Testlevel", -1), 2);
+  // The retry is a new scene, with the button made again from the stored level; that attempt is won.
+  GameManager::Instance()->RestartLevel();
+  Step(2);
+  UpgradeButton& again = MakeButton(Kind::Damage, "Test", 0, 5, 3, {10, 20, 40, 80});
+  EXPECT_EQ(again.levelText->text(), "3");
   GameManager::Instance()->Success();
   for (const char* key : {"Testlevel", "Damagelevel", "Healthlevel", "Ratelevel"})
     EXPECT_EQ(engine.store().GetInt(key, -1), 0) << key;
-  EXPECT_EQ(b.levelText->text(), "1");
-  EXPECT_EQ(b.costText->text(), "40");  // not recomputed until the next scene
+  EXPECT_EQ(again.levelText->text(), "1");
+  EXPECT_EQ(again.costText->text(), "40");  // not recomputed until the next scene
 }
 
 }  // namespace
