@@ -1,5 +1,7 @@
 #include "game/core/level_manager.h"
 
+#include <algorithm>
+
 #include "game/core/game_manager.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/hud/ui_manager.h"
@@ -16,11 +18,13 @@ void Level::OnCreate() {
 }
 
 int LevelManager::Level() {
-  level = engine().store().GetInt(kLevelKey, level);
+  const int fallback = std::clamp(level, 0, kMaxLevelIndex);
+  level = engine().store().GetIntInRange(kLevelKey, fallback, 0, kMaxLevelIndex);
   return level;
 }
 
 void LevelManager::SetLevel(int value) {
+  value = std::clamp(value, 0, kMaxLevelIndex);
   level = value;
   engine().store().SetInt(kLevelKey, value);
 }

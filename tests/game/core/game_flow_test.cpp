@@ -1,4 +1,10 @@
 // The single instances, the game state and its events, the level index and the coin rules.
+#include <algorithm>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "game/core/economy_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
@@ -210,6 +216,55 @@ TEST_F(GameFixture, TheDeveloperKeyStillWinsAgainAfterAWin) {
   Step();
   EXPECT_EQ(engine.store().GetInt("level"), 5);  // the same ending may be declared again
 }
+
+// The stored level index reads into 0..kMaxLevelIndex: a damaged or edited save neither overflows
+// the next index nor plays a random level for a negative one. The save itself is kept as it is.
+struct StoredLevelCase {
+  const char* what;
+  int stored;
+  int readAs;
+  bool designed;  // plays the designed level of that index (else one from the random pool)
+};
+void PrintTo(const StoredLevelCase& c, std::ostream* os) { *os << c.what; }
+
+class StoredLevel : public GameFixture, public ::testing::WithParamInterface<StoredLevelCase> {};
+
+TEST_P(StoredLevel, ReadsIntoItsRangeAndAWinNeverOverflows) {
+  const StoredLevelCase& c = GetParam();
+  std::vector<std::string> messages;
+  engine.store().onMessage = [&](std::string_view line) { messages.emplace_back(line); };
+  engine.store().SetInt("level", c.stored);
+  engine.store().SetInt("FirstAttemp", 1);
+  LoadLevel();
+  LevelManager* levels = LevelManager::Instance();
+  EXPECT_EQ(levels->Level(), c.readAs) << c.what;
+  const auto& content = *testing::RepositoryContent();
+  const std::string played = levels->CurrentLevel()->gameObject().name;
+  if (c.designed) {
+    EXPECT_EQ(played, content.levels[static_cast<size_t>(c.readAs)].name) << c.what;
+  } else {
+    bool fromPool = false;
+    for (const LevelDef& d : content.randomLevels) fromPool |= d.name == played;
+    EXPECT_TRUE(fromPool) << c.what << ": " << played;
+  }
+  // The 1-based number reported: the index + 1, which no stored value can overflow.
+  EXPECT_EQ(CountTrace(R"(level_started","fields":"{\"level\":)" + std::to_string(c.readAs + 1) + "}"), 1);
+  ASSERT_EQ(messages.size(), c.stored == c.readAs ? 0u : 1u) << c.what;
+  if (!messages.empty()) {
+    EXPECT_NE(messages[0].find("\"level\" holds " + std::to_string(c.stored)), std::string::npos) << messages[0];
+  }
+  GameManager::Instance()->Success();
+  EXPECT_EQ(engine.store().GetInt("level"), std::min(c.readAs + 1, LevelManager::kMaxLevelIndex)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, StoredLevel,
+    ::testing::Values(StoredLevelCase{"INT_MAX", std::numeric_limits<int>::max(), LevelManager::kMaxLevelIndex, false},
+                      StoredLevelCase{"the last index", LevelManager::kMaxLevelIndex, LevelManager::kMaxLevelIndex, false},
+                      StoredLevelCase{"-1: the first level, not a random one", -1, 0, true},
+                      StoredLevelCase{"INT_MIN", std::numeric_limits<int>::min(), 0, true},
+                      StoredLevelCase{"a designed level", 3, 3, true},
+                      StoredLevelCase{"a random level", 40, 40, false}));
 
 }  // namespace
 }  // namespace hs::game
