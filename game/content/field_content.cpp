@@ -7,6 +7,7 @@
 #include "game/content/enemy_content.h"
 #include "game/content/json_reader.h"
 #include "game/content/player_content.h"
+#include "game/skills/skill_period.h"
 #include "platform/core/format.h"
 #include "platform/effects/particle_preset.h"
 
@@ -198,13 +199,19 @@ void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
       const float top = d.baseValue + d.increaseValue * static_cast<float>(d.maxLevel);
       if (std::min(d.baseValue, top) < 0)
         r.Fail(path, "must not lengthen the skill bars' periods: its value stays >= 0 at every level");
-      // The bars take the rate value off every period: it must leave each of them some time.
+      // The bars take the rate value off every period, on top of every rate card the player may
+      // pick: the worst of both together must still leave each bar its floor.
       if (const PlayerContent* player = game.player.get(); player && !r.failed()) {
-        for (const SkillBarDef& bar : player->bars) {
-          if (std::max(d.baseValue, top) < bar.needTime) continue;
-          r.Fail(path, "must stay below every skill bar's period: at level " + std::to_string(d.maxLevel) + " it takes " +
-                           FormatNumber(std::max(d.baseValue, top)) + " s off " + bar.name + "'s " +
-                           FormatNumber(bar.needTime) + " s");
+        const bool topIsWorst = top >= d.baseValue;
+        const float worst = std::max(d.baseValue, top);
+        for (size_t b = 0; b < player->bars.size(); ++b) {
+          const SkillBarDef& bar = player->bars[b];
+          const int cards = player->RateCardsOf(b);
+          if (PeriodAfter(bar.needTime, cards, worst) >= kMinSkillPeriod - kSkillPeriodSlack) continue;
+          r.Fail(path, "must leave every skill bar a period of at least " + FormatNumber(kMinSkillPeriod) + " s: at level " +
+                           std::to_string(topIsWorst ? d.maxLevel : 0) + " it takes " + FormatNumber(worst) + " s off " +
+                           bar.name + "'s " + FormatNumber(bar.needTime) + " s, which its " + std::to_string(cards) +
+                           " rate cards (0.25 s each) cut to " + FormatNumber(PeriodAfter(bar.needTime, cards, 0)) + " s");
           break;
         }
       }

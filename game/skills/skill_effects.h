@@ -15,13 +15,13 @@
 #include <string_view>
 
 #include "game/skills/skill_base.h"
+#include "game/skills/skill_period.h"
 
 namespace hs::game {
 
 class CharacterControl;
 
 inline constexpr float kSkillDamage = 10;          // ball damage a damage card adds
-inline constexpr float kSkillRateSeconds = 0.25f;  // seconds a rate card takes off its bar's period
 
 class NormalBallDamage final : public SkillBase {
  public:
