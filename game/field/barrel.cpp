@@ -20,11 +20,8 @@ void Barrel::Update() {
 
 void Barrel::Touch() {
   if (LevelManager::Instance()->Level() == 0) {
-    if (Tutorial* tutorial = Tutorial::Instance()) {
-      tutorial->ResumeUnlessHeld();
-      if (GameObject* panel = tutorial->tutorialPanel3.Get()) panel->SetActive(false);
-      tutorial->SecondTutorial();
-    }
+    // Play resumes, the barrel overlay goes and the speed-up step is scheduled.
+    if (Tutorial* tutorial = Tutorial::Instance()) tutorial->OnBarrelTapped();
   }
   Explode();
 }

@@ -6,6 +6,10 @@
 // and shapes that are switched off are not hit (the tutorial keeps its coin and barrel untappable
 // that way until their steps). The HUD is not consulted: a tap on a button whose ray also meets a
 // coin touches the coin too.
+//
+// While `highlighted` is set (the tutorial's coin or barrel, during its step), a tap whose ray
+// passes through that object's switched-on shape, within the same 100 units, goes to it, whatever
+// stands in front: the player taps what the tutorial points at.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +23,14 @@ class TouchManager : public Component {
   static constexpr float kMaxDistance = 100;
 
   uint32_t _layer = 0;  // the tappable layers (a layer mask)
+  Ref<GameObject> highlighted;  // takes the taps that pass through it, ahead of anything in front
 
   void Update() override { Ray(); }
 
  private:
   void Ray();
+  // The highlighted object, when the ray passes through its shape.
+  [[nodiscard]] GameObject* HighlightedOn(const hs::Ray& ray) const;
 };
 
 }  // namespace hs::game
