@@ -7,7 +7,7 @@
 #include "game/content/enemy_content.h"
 #include "game/content/json_reader.h"
 #include "game/content/player_content.h"
-#include "game/skills/skill_period.h"
+#include "game/content/skill_kinds.h"
 #include "platform/core/format.h"
 #include "platform/effects/particle_preset.h"
 

@@ -3,19 +3,8 @@
 #include <algorithm>
 
 #include "game/core/game_manager.h"
-#include "game/enemies/enemy_manager.h"
-#include "game/hud/ui_manager.h"
 
 namespace hs::game {
-
-void Level::OnCreate() {
-  UIManager* ui = UIManager::Instance();
-  ui->wallHealthText = currentWallHealthText;
-  ui->currentHealthSlider = wallSlider;
-  EnemyManager::Instance()->enemyList = enemies;
-  CameraManager::Instance()->OpenCam(camIndex);
-  EnemyManager::Instance()->range = range;
-}
 
 int LevelManager::Level() {
   const int fallback = std::clamp(level, 0, kMaxLevelIndex);

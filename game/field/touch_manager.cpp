@@ -1,6 +1,7 @@
 #include "game/field/touch_manager.h"
 
 #include "game/field/touchable.h"
+#include "game/hud/ui_manager.h"
 #include "platform/camera/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -32,7 +33,8 @@ void TouchManager::Ray() {
 }
 
 GameObject* TouchManager::HighlightedOn(const hs::Ray& ray) const {
-  GameObject* object = highlighted.Get();
+  const UIManager* ui = UIManager::Existing();
+  GameObject* object = ui ? ui->highlighted.Get() : nullptr;
   const Collider* shape = object ? object->GetComponent<Collider>() : nullptr;
   // The same rules as for any tap: a switched-off shape, or one off the tappable layers, is not hit.
   if (!shape || !shape->inWorld() || !((1u << shape->layer()) & _layer)) return nullptr;

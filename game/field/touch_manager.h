@@ -7,9 +7,10 @@
 // that way until their steps). The HUD is not consulted: a tap on a button whose ray also meets a
 // coin touches the coin too.
 //
-// While `highlighted` is set (the tutorial's coin or barrel, during its step), a tap whose ray
-// passes through that object's switched-on shape, within the same 100 units, goes to it, whatever
-// stands in front: the player taps what the tutorial points at.
+// While the HUD hub names a highlighted object (UIManager::highlighted: the tutorial's coin or
+// barrel, during its step), a tap whose ray passes through that object's switched-on shape, within
+// the same 100 units and on a tappable layer, goes to it, whatever stands in front: the player taps
+// what the tutorial points at.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,6 @@ class TouchManager : public Component {
   static constexpr float kMaxDistance = 100;
 
   uint32_t _layer = 0;  // the tappable layers (a layer mask)
-  Ref<GameObject> highlighted;  // takes the taps that pass through it, ahead of anything in front
 
   void Update() override { Ray(); }
 

@@ -42,10 +42,12 @@ class UIManager : public Singleton<UIManager> {
   Ref<Label> countDownText;
   Ref<GameObject> pinkArea;
   Ref<Slider> currentHealthSlider;
-  Ref<Label> coinText;
   Ref<Transform> coinIcon;
   float wallHealth = 100;  // the base health before the health upgrade
   bool isGameStop = false;
+  // The field object a tutorial step points at, while it waits for its tap: the touch dispatch gives
+  // it every tap whose ray passes through it, whatever stands in front. Written by the tutorial.
+  Ref<GameObject> highlighted;
 
   [[nodiscard]] float WallHealth() const noexcept { return wallHealth; }
   void SetWallHealth(float value);

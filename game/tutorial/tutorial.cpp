@@ -4,9 +4,6 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/field/barrel.h"
-#include "game/field/coin.h"
-#include "game/field/touch_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
 #include "game/skills/skill_panel.h"
@@ -126,8 +123,7 @@ void Tutorial::BarrelTutorial() {
   engine().tweens().DelayedCall(kBarrelStepDelay, [this, barrelRef] {
     if (LevelEnded()) return;
     GameObject* b = barrelRef.Get();
-    const Barrel* rolling = b ? b->GetComponent<Barrel>() : nullptr;
-    if (!rolling || rolling->IsExploded()) {
+    if (!b) {
       // Gone before its step: there is nothing to highlight, and the tutorial goes on without it.
       EndBarrelStep();
       return;
@@ -194,11 +190,12 @@ void Tutorial::EndBarrelStep() {
 }
 
 bool Tutorial::WaitingObjectGone() const {
+  // Gone is whatever can no longer take the step's tap: destroyed, hidden, or with its shape off (a
+  // barrel switches its shape off the moment it blows up).
   const GameObject* o = waitingObject_.Get();
   if (!o || !o->activeInHierarchy()) return true;
-  if (const Barrel* b = o->GetComponent<Barrel>()) return b->IsExploded();
-  if (const Coin* c = o->GetComponent<Coin>()) return c->IsTouched();
-  return false;
+  const Collider* shape = o->GetComponent<Collider>();
+  return !shape || !shape->enabled();
 }
 
 bool Tutorial::LevelEnded() const {
@@ -259,8 +256,7 @@ void Tutorial::PlaceOver(const Ref<RectTransform>& highlight, const Transform& o
 }
 
 void Tutorial::HighlightForTaps(GameObject* object) {
-  if (TouchManager* touch = engine().FindObjectOfType<TouchManager>())
-    touch->highlighted = object ? Ref<GameObject>(*object) : Ref<GameObject>{};
+  if (UIManager* ui = UIManager::Existing()) ui->highlighted = object ? Ref<GameObject>(*object) : Ref<GameObject>{};
 }
 
 }  // namespace hs::game

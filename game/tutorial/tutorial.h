@@ -14,10 +14,11 @@
 // stored for the first level: every attempt plays the whole tutorial again.
 //
 // The coin and barrel steps cannot stick. While one waits, its object takes every tap whose ray
-// passes through it, even with another coin standing in front (the touch manager's `highlighted`),
-// and its ring follows it on screen every frame. When the object goes without its tap (a barrel
-// that a coin tap let roll on into the wall, a coin shrunk away) the step ends as its tap would end
-// it, and the barrel's end still brings the speed-up step. Once the level has ended, an open step
+// passes through it, even with another coin standing in front (UIManager::highlighted, which the
+// touch dispatch reads), and its ring follows it on screen every frame. When the object can no
+// longer take its tap (a barrel that a coin tap let roll on into the wall and that blew up there, a
+// coin shrunk away) the step ends as its tap would end it, and the barrel's end still brings the
+// speed-up step. Once the level has ended, an open step
 // closes (no overlay stays over the result panels) and no further step opens.
 //
 // On the second level the main overlay reminds the player of the fast-time dial once, the first

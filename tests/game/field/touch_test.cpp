@@ -3,6 +3,7 @@
 
 #include "game/field/touch_manager.h"
 #include "game/field/touchable.h"
+#include "game/hud/ui_manager.h"
 #include "tests/game/field/field_fixture.h"
 
 namespace hs::game {
@@ -48,7 +49,7 @@ TEST_P(TouchLayout, OneTapReachesTheNearestTappableShapeOnly) {
     auto& shape = o.AddComponent<SphereCollider>(0.5f);
     made.push_back(p.touchable ? &o.AddComponent<Tappable>() : nullptr);
     shape.SetEnabled(p.shapeOn);
-    if (p.highlighted) engine.FindObjectOfType<TouchManager>()->highlighted = Ref<GameObject>(o);
+    if (p.highlighted) UIManager::Instance()->highlighted = Ref<GameObject>(o);
   }
   Step();  // the shapes join the world
   TapAt(centre);
