@@ -1,5 +1,6 @@
 #include "app/desktop/script_feed.h"
 
+#include "game/enemies/enemy_developer_keys.h"
 #include "game/scenes/game_setup.h"
 
 namespace hs::desktop {
@@ -28,6 +29,9 @@ void ScriptFeed::Feed(Engine& engine, double now) {
       case sim::ScriptAction::Kind::Click: game::ClickButton(engine, a.name); break;
       case sim::ScriptAction::Kind::TapObject:
         if (auto at = game::ScreenPositionOfNearest(engine, a.name)) Tap(engine, *at);
+        break;
+      case sim::ScriptAction::Kind::Ball:
+        (void)game::EnemyDeveloperKeys::ThrowAtFirst(a.damage, a.bomb, a.fire, a.ricochet);
         break;
       case sim::ScriptAction::Kind::Quit: engine.Quit(); break;
     }

@@ -10,6 +10,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr double kMaxBallDamage = 1e6;
+
 std::string Where(std::string_view source, int line) {
   return std::string(source) + ":" + std::to_string(line) + ": ";
 }
@@ -26,6 +28,15 @@ bool ReadString(const json& obj, const char* key, std::string& out) {
   if (it == obj.end() || !it->is_string()) return false;
   out = it->get<std::string>();
   return !out.empty();
+}
+
+// An optional flag: absent reads as false; present, it must be true or false.
+bool ReadFlag(const json& obj, const char* key, bool& out) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return true;
+  if (!it->is_boolean()) return false;
+  out = it->get<bool>();
+  return true;
 }
 
 // Parses one non-blank line; gives an empty string on success or the reason it is bad.
@@ -55,10 +66,18 @@ std::string ParseLine(std::string_view text, ScriptAction& a) {
     if (!ReadString(obj, "kind", a.name) || (a.name != "coin" && a.name != "barrel"))
       return "tapObject needs \"kind\": \"coin\" or \"barrel\"";
     a.kind = ScriptAction::Kind::TapObject;
+  } else if (verb == "ball") {
+    double damage = 0;
+    if (!ReadNumber(obj, "damage", damage) || damage < 0 || damage > kMaxBallDamage)
+      return "ball needs \"damage\", a number from 0 to 1000000";
+    for (auto [key, flag] : {std::pair{"bomb", &a.bomb}, std::pair{"fire", &a.fire}, std::pair{"ricochet", &a.ricochet}})
+      if (!ReadFlag(obj, key, *flag)) return std::string("ball: \"") + key + "\" must be true or false";
+    a.kind = ScriptAction::Kind::Ball;
+    a.damage = static_cast<float>(damage);
   } else if (verb == "quit") {
     a.kind = ScriptAction::Kind::Quit;
   } else {
-    return "unknown action \"" + verb + "\" (tap, key, click, tapObject, quit)";
+    return "unknown action \"" + verb + "\" (tap, key, click, tapObject, ball, quit)";
   }
   return {};
 }

@@ -7,6 +7,9 @@
 //   {"do":"key","key":"N"}               a key press (down this frame, up the next)
 //   {"do":"click","button":"StartButton"} a click on a UI button by its stable name
 //   {"do":"tapObject","kind":"coin"}     a tap at the screen position of the nearest coin or barrel
+//   {"do":"ball","damage":25,"bomb":false,"fire":true,"ricochet":false}
+//                                        a ball of that damage handed to the first enemy of the
+//                                        registry (the flags may be left out: false)
 //   {"do":"quit"}                        the application quits
 // A bad line gives one message naming the line number and the field.
 #pragma once
@@ -22,12 +25,14 @@
 namespace hs::sim {
 
 struct ScriptAction {
-  enum class Kind { Tap, Key, Click, TapObject, Quit };
+  enum class Kind { Tap, Key, Click, TapObject, Ball, Quit };
   double at = 0;
   Kind kind = Kind::Tap;
   Vec2 point{};
   Key key = Key::Count;
   std::string name;  // button name or object kind
+  float damage = 0;  // a ball's
+  bool bomb = false, fire = false, ricochet = false;
   int line = 0;
 };
 

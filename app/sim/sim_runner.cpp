@@ -10,6 +10,7 @@
 #include "app/sim/sim_options.h"
 #include "app/sim/state_dump.h"
 #include "game/content/content.h"
+#include "game/enemies/enemy_developer_keys.h"
 #include "game/scenes/game_setup.h"
 #include "platform/core/engine.h"
 
@@ -117,6 +118,13 @@ class ScriptPlayer {
           else trace.Emit("inputMissed", {{"do", "tapObject"}, {"kind", a.name}});
         }
         if (at) Tap(engine, *at);
+        break;
+      }
+      case ScriptAction::Kind::Ball: {
+        if (trace.enabled())
+          trace.Emit("input", {{"do", "ball"}, {"damage", a.damage}, {"bomb", a.bomb}, {"fire", a.fire}, {"ricochet", a.ricochet}});
+        if (!game::EnemyDeveloperKeys::ThrowAtFirst(a.damage, a.bomb, a.fire, a.ricochet) && trace.enabled())
+          trace.Emit("inputMissed", {{"do", "ball"}});
         break;
       }
       case ScriptAction::Kind::Quit:

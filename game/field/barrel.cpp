@@ -63,7 +63,7 @@ void Barrel::OnTriggerEnter(Collider& other) {
   const float before = ui->WallHealth();
   ui->SetWallHealth(before - kWallDamage);
   if (Trace& trace = engine().trace(); trace.enabled())
-    trace.Emit("wallHit", {{"source", "barrel"}, {"taken", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
+    trace.Emit("wallHit", {{"source", "barrel"}, {"taken", kWallDamage}, {"change", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
 }
 
 }  // namespace hs::game

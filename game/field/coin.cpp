@@ -134,7 +134,6 @@ void XP::OnStart() {
     WavePanel* panel = ui ? ui->wavePanel.Get() : nullptr;
     if (!panel) return;
     const float value = panel->SliderValue() + kAmount;
-    if (Trace& trace = panel->engine().trace(); trace.enabled()) trace.Emit("experience", {{"value", value}});
     panel->SetSliderValue(value);  // a full bar opens the skill cards
   });
 }
