@@ -1,5 +1,7 @@
 #include "app/desktop/desktop_app.h"
 
+// The window's GL is OpenGL ES 3 (the renderer's), so GLFW brings in the ES 3 header.
+#define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -15,7 +17,9 @@
 #include <variant>
 
 #include "app/desktop/desktop_options.h"
-#include "app/desktop/script_feed.h"
+#include "app/sim/outcome.h"
+#include "app/sim/script_player.h"
+#include "app/sim/starting_save.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
 #include "platform/audio/audio_system.h"
@@ -338,15 +342,21 @@ bool WriteLayout(Engine& engine, const std::string& path, float scale, float lef
 
 int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   std::vector<sim::ScriptAction> actions;
+  sim::ReplaySetup replay;
   if (o.script) {
     auto text = ReadText(*o.script);
     if (!text) return Fail("cannot read script '" + *o.script + "'", 2);
     auto parsed = sim::ParseScript(*text, *o.script);
     if (auto* err = std::get_if<sim::ScriptError>(&parsed)) return Fail("bad script: " + err->message, 2);
     actions = std::get<std::vector<sim::ScriptAction>>(std::move(parsed));
+    auto taken = sim::TakeReplaySetup(actions, *o.script);
+    if (auto* err = std::get_if<sim::ScriptError>(&taken)) return Fail("bad script: " + err->message, 2);
+    replay = std::get<sim::ReplaySetup>(std::move(taken));
   }
+  if (replay.seed && o.seedGiven) return Fail("the script sets its own seed; leave out --seed", 2);
   const int width = o.width ? o.width : 540, height = o.height ? o.height : 960;
-  GLFWwindow* window = OpenWindow(64, 64, false, nullptr);
+  // Watching shows the run in a window at its own pace; otherwise it is drawn offscreen.
+  GLFWwindow* window = o.watch ? OpenWindow(width, height, true, nullptr) : OpenWindow(64, 64, false, nullptr);
   if (!window) return Fail("cannot make an OpenGL ES 3.0 context (is DISPLAY set?)", 1);
   glfwMakeContextCurrent(window);
   std::string error;
@@ -364,29 +374,57 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     if (!mkdtemp(pattern.data())) return Fail("cannot make a temporary save directory", 1);
     saveDir = pattern;
   }
+  if (replay.save) {
+    if (std::string why = sim::WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why, 2);
+  }
 
   Engine engine;
-  engine.random().Seed(o.seed);
-  // The script's taps are pixels of the headless program's 1080 x 1920 screen.
+  engine.random().Seed(replay.seed.value_or(o.seed));
+  // The script's taps are pixels of the headless program's 1080 x 1920 screen (a recording says
+  // which screen it had).
   engine.input().SetScreenSize(1080, 1920);
   game::GameSetup setup;
   setup.content = assets.content;
   setup.saveDir = saveDir;
   game::InstallGame(engine, setup);
+  sim::AnalyticsLog analytics;
+  analytics.Attach(engine);
 
-  ScriptFeed feed(std::move(actions));
-  const double limit = o.seconds.value_or(o.script ? 600.0 : 3.0);
+  sim::ScriptPlayer feed(std::move(actions));
   constexpr double kDt = 1.0 / 60;
+  const auto planned = static_cast<int64_t>(replay.frameTimes.size());
+  const double limit = o.seconds.value_or(replay.HasFrames() ? 1e300 : (o.script ? 600.0 : 3.0));
   // A picture that is not 9:16 gets the window's letterbox.
   const render::Viewport vp = Letterbox(width, height);
   std::vector<double> times;
   int64_t frame = 0;
-  const int64_t lastFrame = static_cast<int64_t>(limit / kDt + 1e-6);
+  int64_t lastFrame = static_cast<int64_t>(std::min(limit, 1e12) / kDt + 1e-6);
+  if (replay.HasFrames()) {
+    // The recording's own frames, cut short by --seconds.
+    lastFrame = 0;
+    double t = 0;
+    while (lastFrame < planned && t < limit - 1e-9) t += static_cast<double>(replay.frameTimes[static_cast<size_t>(lastFrame++)]);
+  }
   std::vector<double> drawTimes;
+  double now = 0;
   for (; frame < lastFrame && !engine.quitRequested(); ++frame) {
     const auto start = std::chrono::steady_clock::now();
-    feed.Feed(engine, static_cast<double>(frame) * kDt);
-    engine.Step(static_cast<float>(kDt));
+    const float dt = replay.HasFrames() ? replay.frameTimes[static_cast<size_t>(frame)] : static_cast<float>(kDt);
+    feed.Feed(engine, now, frame + 1);
+    engine.Step(dt);
+    now = replay.HasFrames() ? now + static_cast<double>(dt) : static_cast<double>(frame + 1) * kDt;
+    if (o.watch) {
+      if (glfwWindowShouldClose(window)) break;
+      glfwPollEvents();
+      int fw = 1, fh = 1;
+      glfwGetFramebufferSize(window, &fw, &fh);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      renderer->Render(engine, Letterbox(fw, fh), fw, fh);
+      glfwSwapBuffers(window);
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(dt)));
+      continue;
+    }
     // Draw every frame when measuring; otherwise only the last few (ball trails need them).
     if (o.bench || frame >= lastFrame - 12) {
       target.Bind();
@@ -424,10 +462,17 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     report("frame time (step + draw)", times);
     report("draw time", drawTimes);
   }
+  int status = 0;
+  if (!replay.outcome.empty()) {
+    const std::vector<std::string> differences = sim::CompareOutcomes(replay.outcome, sim::DescribeOutcome(engine, analytics));
+    if (differences.empty()) std::printf("the replay ended as recorded\n");
+    for (const std::string& d : differences) std::fprintf(stderr, "hoopsiege: replay differs: %s\n", d.c_str());
+    status = differences.empty() ? 0 : 1;
+  }
   engine.Shutdown();
   renderer.reset();
   glfwDestroyWindow(window);
-  return 0;
+  return status;
 }
 
 }  // namespace
