@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "app/desktop/desktop_options.h"
+#include "app/shell/shell.h"
 #include "app/sim/outcome.h"
 #include "app/sim/script_player.h"
 #include "app/sim/starting_save.h"
@@ -117,14 +118,12 @@ GLFWwindow* OpenWindow(int width, int height, bool visible, GLFWmonitor* monitor
 // ---- the window ---------------------------------------------------------------------------------
 
 struct WindowState {
-  Engine* engine = nullptr;
-  AudioBackend* audio = nullptr;
+  shell::Shell* shell = nullptr;
   render::Viewport viewport;
-  bool focused = true;
-  bool iconified = false;
   bool fullscreen = false;
   bool showFps = false;
   bool pointerDown = false;
+  bool screenshotPending = false;  // F12: the next frame is also written to a PNG
   int windowedX = 100, windowedY = 100, windowedW = 540, windowedH = 960;
 };
 
@@ -153,10 +152,11 @@ void ToggleFullscreen(GLFWwindow* window, WindowState& s) {
   s.fullscreen = !s.fullscreen;
 }
 
+// Every input goes through the shell, which pauses, mutes, records and passes the rest to the game.
 void InstallCallbacks(GLFWwindow* window) {
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
     auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
-    s->engine->input().QueuePointerMove(ToScreen(w, *s, x, y));
+    s->shell->PointerMove(ToScreen(w, *s, x, y));
   });
   glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int /*mods*/) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -165,10 +165,10 @@ void InstallCallbacks(GLFWwindow* window) {
     glfwGetCursorPos(w, &x, &y);
     const Vec2 p = ToScreen(w, *s, x, y);
     if (action == GLFW_PRESS) {
-      s->engine->input().QueuePointerDown(p);
+      s->shell->PointerDown(p);
       s->pointerDown = true;
     } else if (action == GLFW_RELEASE && s->pointerDown) {
-      s->engine->input().QueuePointerUp(p);
+      s->shell->PointerUp(p);
       s->pointerDown = false;
     }
   });
@@ -177,33 +177,71 @@ void InstallCallbacks(GLFWwindow* window) {
     if (action == GLFW_REPEAT) return;
     const bool down = action == GLFW_PRESS;
     // The window's own keys.
-    if (down && key == GLFW_KEY_F11) {
-      ToggleFullscreen(w, *s);
+    if (key == GLFW_KEY_F11 || key == GLFW_KEY_F3 || key == GLFW_KEY_F12) {
+      if (down && key == GLFW_KEY_F11) ToggleFullscreen(w, *s);
+      if (down && key == GLFW_KEY_F3) s->showFps = !s->showFps;
+      if (down && key == GLFW_KEY_F12) s->screenshotPending = true;
       return;
     }
-    if (down && key == GLFW_KEY_ESCAPE && s->fullscreen) {
-      ToggleFullscreen(w, *s);
-      return;
-    }
-    if (down && key == GLFW_KEY_F3) s->showFps = !s->showFps;
-    if (down && key == GLFW_KEY_M && s->audio) s->audio->SetMuted(!s->audio->muted());
-    if (auto k = MapKey(key)) s->engine->input().QueueKey(*k, down);
+    const auto k = MapKey(key);
+    if (!k) return;
+    // Escape pauses and resumes play; with nothing to pause it leaves full screen.
+    if (!s->shell->Key(*k, down) && down && *k == Key::Escape && s->fullscreen) ToggleFullscreen(w, *s);
   });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
     auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
-    s->focused = focused == GLFW_TRUE;
-    // A finger cannot stay down on a window that went to the background.
-    if (!s->focused && s->pointerDown) {
-      s->engine->input().QueuePointerUp(s->engine->input().pointerPosition());
-      s->pointerDown = false;
-    }
+    if (focused == GLFW_TRUE) return;
+    s->shell->FocusLost();  // in play: pauses, and lifts a finger left down
+    if (s->shell->paused()) s->pointerDown = false;
   });
   glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
-    static_cast<WindowState*>(glfwGetWindowUserPointer(w))->iconified = iconified == GLFW_TRUE;
+    auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
+    if (iconified == GLFW_TRUE) s->shell->FocusLost();
   });
 }
 
+// The recording's file: every line is on disk once written, so a crash keeps all but the last second.
+class RecordFile {
+ public:
+  explicit RecordFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+  ~RecordFile() {
+    if (file_) std::fclose(file_);
+  }
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  [[nodiscard]] bool ok() const noexcept { return file_ != nullptr; }
+  bool Write(std::string_view lines) {
+    return std::fwrite(lines.data(), 1, lines.size(), file_) == lines.size() && std::fflush(file_) == 0;
+  }
+  bool Close() {
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return closed;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// F12: the window's picture into hoopsiege-shot-N.png in the working folder (the first free N).
+void SaveWindowShot(int width, int height) {
+  std::string name;
+  for (int n = 1; n < 10000; ++n) {
+    name = "hoopsiege-shot-" + std::to_string(n) + ".png";
+    if (!std::filesystem::exists(name)) break;
+  }
+  if (render::WritePng(name, width, height, render::ReadPixels(0, 0, width, height)))
+    std::printf("screenshot: %s\n", name.c_str());
+  else
+    std::fprintf(stderr, "hoopsiege: cannot write the screenshot %s\n", name.c_str());
+}
+
 int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version) {
+  std::unique_ptr<RecordFile> record;
+  if (o.record) {
+    record = std::make_unique<RecordFile>(*o.record);
+    if (!record->ok()) return Fail("--record: cannot write '" + *o.record + "'", 2);
+  }
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   int height = o.height, width = o.width;
@@ -227,26 +265,45 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   }
 
   Engine engine;
-  engine.random().Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const auto seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine.random().Seed(seed);
   game::GameSetup setup;
   setup.content = assets.content;
   setup.saveDir = ResolveSaveDir(o.saveDir).string();
-  setup.audioBackend = [] {
-    return CreateOpenALAudioBackend([](std::string_view m) {
-      std::fprintf(stderr, "hoopsiege: no sound: %.*s\n", static_cast<int>(m.size()), m.data());
-    });
+  shell::Mixer* mixer = nullptr;
+  setup.audioBackend = [&mixer] {
+    auto m = std::make_unique<shell::Mixer>(CreateOpenALAudioBackend([](std::string_view msg) {
+      std::fprintf(stderr, "hoopsiege: no sound: %.*s\n", static_cast<int>(msg.size()), msg.data());
+    }));
+    mixer = m.get();
+    return m;
   };
   game::InstallGame(engine, setup);
-  AudioSystem* audio = engine.GetSystem<AudioSystem>();
+
+  shell::ShellOptions options;
+  options.canQuit = true;
+  options.music = assets.content->music;
+  shell::Shell shell(engine, mixer, options);
+  shell.onQuit = [window] { glfwSetWindowShouldClose(window, GLFW_TRUE); };
+  shell.SetSaveStatus(engine.store().IsPersistent() ? "Progress is saved on this computer"
+                                                    : "Progress is NOT being saved (see the terminal)");
 
   WindowState state;
-  state.engine = &engine;
-  state.audio = audio ? &audio->backend() : nullptr;
+  state.shell = &shell;
   state.showFps = o.showFps;
   glfwSetWindowUserPointer(window, &state);
   InstallCallbacks(window);
   if (o.fullscreen) ToggleFullscreen(window, state);
-  std::printf("hoopsiege %s: M mutes, F11 full screen, F3 frame rate\n", version);
+  {
+    int fw = 1, fh = 1;
+    glfwGetFramebufferSize(window, &fw, &fh);
+    state.viewport = Letterbox(fw, fh);
+    shell.SetScreenSize(state.viewport.width, state.viewport.height);
+  }
+  if (record)
+    shell.StartRecording([&record](std::string_view lines) { return record->Write(lines); },
+                         std::string("hoopsiege ") + version + " (desktop)", seed);
+  std::printf("hoopsiege %s: Esc or P pauses, M mutes, F11 full screen, F3 frame rate, F12 screenshot\n", version);
 
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
@@ -255,25 +312,28 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   std::string fpsText;
   int swapInterval = -1;
   while (!glfwWindowShouldClose(window) && !engine.quitRequested()) {
-    const bool running = state.focused && !state.iconified;
-    if (running) glfwPollEvents();
-    else glfwWaitEventsTimeout(0.25);  // paused: no busy loop while in the background
+    if (shell.paused()) glfwWaitEventsTimeout(0.1);  // paused: no busy loop, a few redraws a second
+    else glfwPollEvents();
 
     int fw = 1, fh = 1;
     glfwGetFramebufferSize(window, &fw, &fh);
     state.viewport = Letterbox(fw, fh);
-    engine.input().SetScreenSize(state.viewport.width, state.viewport.height);
+    shell.SetScreenSize(state.viewport.width, state.viewport.height);
 
     const auto now = clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    // In the background the engine does not advance at all: timers, waves and tweens hold.
-    if (running) engine.Step(static_cast<float>(dt));
+    // While paused the shell does not step the engine at all: timers, waves and tweens hold.
+    shell.Frame(static_cast<float>(dt));
 
     const auto renderStart = clock::now();
     renderer->SetOverlayText(state.showFps ? fpsText : std::string());
     renderer->Render(engine, state.viewport, fw, fh);
     renderMs += std::chrono::duration<double, std::milli>(clock::now() - renderStart).count();
+    if (state.screenshotPending) {
+      state.screenshotPending = false;
+      SaveWindowShot(fw, fh);
+    }
 
     // The game asks for its frame rate and vertical sync; honour both.
     const int wanted = engine.clock().vSyncCount > 0 ? engine.clock().vSyncCount : 0;
@@ -300,10 +360,20 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
       fpsFrames = 0;
     }
   }
+  int status = 0;
+  if (record) {
+    shell.EndRecording();
+    if (shell.recordingStopped() || !record->Close()) {
+      std::fprintf(stderr, "hoopsiege: --record: writing '%s' failed; the recording is incomplete\n", o.record->c_str());
+      status = 1;
+    } else {
+      std::printf("recorded the game into %s\n", o.record->c_str());
+    }
+  }
   engine.Shutdown();
   renderer.reset();
   glfwDestroyWindow(window);
-  return 0;
+  return status;
 }
 
 // ---- scripted runs ------------------------------------------------------------------------------

@@ -99,7 +99,7 @@ const char* DesktopUsage() noexcept {
          "In the window: the mouse is the finger; N wins the level, E adds experience, L starts the\n"
          "normal skill bar, H and J make the stagger enemies flinch and throw, A plays the animation\n"
          "test. Esc or P pauses and resumes (the pause button on the screen does too), M mutes, F3\n"
-         "shows the frame rate, F11 switches full screen; Esc leaves full screen when there is nothing\n"
+         "shows the frame rate, F11 switches full screen, F12 saves a screenshot; Esc leaves full screen when there is nothing\n"
          "to pause (the menu, a result panel). The game pauses when the window loses focus.\n";
 }
 

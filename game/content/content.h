@@ -12,6 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include <optional>
+
+#include "platform/audio/music.h"
 #include "platform/audio/synth.h"
 #include "platform/core/math.h"
 
@@ -67,6 +70,7 @@ struct GameContent {
   std::vector<LevelDef> levels;
   std::vector<LevelDef> randomLevels;
   std::vector<SoundDef> sounds;
+  std::optional<MusicParams> music;  // the front ends' music loop; none: no music
   // Each subsystem's own content (subsystem_content.h); set by LoadContent, null after ParseContent.
   std::shared_ptr<const EnemyContent> enemies;
   std::shared_ptr<const PlayerContent> player;
