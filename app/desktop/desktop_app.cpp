@@ -185,8 +185,8 @@ void InstallCallbacks(GLFWwindow* window) {
     }
     const auto k = MapKey(key);
     if (!k) return;
-    // Escape pauses and resumes play; with nothing to pause it leaves full screen.
-    if (!s->shell->Key(*k, down) && down && *k == Key::Escape && s->fullscreen) ToggleFullscreen(w, *s);
+    // Escape and P open and close the pause overlay; F11 alone switches full screen.
+    s->shell->Key(*k, down);
   });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
     auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));

@@ -98,9 +98,9 @@ const char* DesktopUsage() noexcept {
          "\n"
          "In the window: the mouse is the finger; N wins the level, E adds experience, L starts the\n"
          "normal skill bar, H and J make the stagger enemies flinch and throw, A plays the animation\n"
-         "test. Esc or P pauses and resumes (the pause button on the screen does too), M mutes, F3\n"
-         "shows the frame rate, F11 switches full screen, F12 saves a screenshot; Esc leaves full screen when there is nothing\n"
-         "to pause (the menu, a result panel). The game pauses when the window loses focus.\n";
+         "test. Esc or P opens and closes the pause overlay (Resume, Sound, Music, Restart level, Quit;\n"
+         "the pause button on the screen during play does too), M mutes, F3 shows the frame rate, F11\n"
+         "switches full screen, F12 saves a screenshot. Play pauses when the window loses focus.\n";
 }
 
 }  // namespace hs::desktop

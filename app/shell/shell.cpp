@@ -183,10 +183,12 @@ void Shell::PointerUp(Vec2 p) {
 bool Shell::Key(hs::Key key, bool down) {
   const game::GameView view = game::ReadGameView(engine_);
   if (key == Key::Escape || key == Key::P) {
-    if (!down) return paused_ || view.playing;
-    if (paused_) Resume();
-    else if (view.playing) Pause();
-    else return false;
+    // The overlay opens anywhere in the level scene (its Sound, Music and Quit serve the menu too).
+    if (!paused_ && !view.inLevel) return false;
+    if (down) {
+      if (paused_) Resume();
+      else Pause();
+    }
     return true;
   }
   if (key == Key::M) {

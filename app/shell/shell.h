@@ -58,9 +58,9 @@ class Shell {
   void PointerDown(Vec2 p);
   void PointerMove(Vec2 p);
   void PointerUp(Vec2 p);
-  // Gives true when the key was the shell's (Escape or P pausing or resuming, M muting); every
-  // other key goes on to the game unless the game is paused. Escape outside play is not taken, so
-  // the front end may give it its own meaning (leaving full screen).
+  // Gives true when the key was the shell's (Escape or P opening or closing the overlay, anywhere
+  // in the level scene; M muting); every other key goes on to the game unless it is paused.
+  // Escape while loading is not taken.
   bool Key(Key key, bool down);
   // The window lost focus or the page was hidden. In play the game pauses, and stays paused until
   // the player resumes it. Elsewhere (loading, the menu, a result panel) there is nothing to lose,
