@@ -71,6 +71,8 @@ void ReadLevelList(JsonReader& r, const char* key, size_t cameraCount, std::vect
     const json& l = (*list)[i];
     LevelDef d;
     d.name = r.String(l, path, "name");
+    d.title = r.String(l, path, "title", d.name);
+    if (!r.failed() && (d.title.empty() || d.title.size() > 40)) r.Fail(JsonReader::Join(path, "title"), "must be 1 to 40 characters");
     d.camIndex = r.Int(l, path, "camIndex", 0, static_cast<int>(cameraCount) - 1);
     d.range = r.Int(l, path, "range", 1, 1000);
     d.ballIconIndex = r.Int(l, path, "ballIconIndex", 0, 2);

@@ -31,6 +31,7 @@ struct CameraDef {
 
 struct LevelDef {
   std::string name;
+  std::string title;  // what the menu calls it ("Schoolyard"); the name when left out
   int camIndex = 0;
   int range = 60;
   int ballIconIndex = 0;

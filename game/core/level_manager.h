@@ -6,6 +6,7 @@
 // HUD, the spawner and the camera are wired before any component of the scene runs its first frame.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,7 @@ class Level : public Component {
   int ballIconIndex = 0;
   int camIndex = 0;
   int range = 0;
+  std::string title;  // what the menu shows under the level's number
 
   void OnCreate() override;
 };
@@ -41,6 +43,7 @@ class LevelManager : public Singleton<LevelManager> {
   static constexpr std::string_view kTypeName = "LevelManager";
   static constexpr std::string_view kLevelKey = "level";
 
+  Ref<Label> levelText;  // the menu's line naming the coming level: its number and title
   int level = 0;  // cache of the stored index, and the fallback when nothing is stored
   std::vector<TemplateRef> levels;
   std::vector<TemplateRef> randomLevels;
