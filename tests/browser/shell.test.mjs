@@ -50,14 +50,20 @@ const seconds = (t) => { const m = /^(\d+):(\d+)$/.exec(t || ''); return m ? Num
 // Counts the Web Audio sources playing, and stands in a wake lock that records what it is asked.
 function instrument() {
   window.hsAudioSources = 0;
-  const proto = window.AudioScheduledSourceNode && AudioScheduledSourceNode.prototype;
-  if (proto) {
-    const start = proto.start, stop = proto.stop;
+  window.hsAudioStarted = 0;
+  for (const type of ['AudioBufferSourceNode', 'OscillatorNode', 'ConstantSourceNode']) {
+    const proto = window[type] && window[type].prototype;
+    if (!proto || !Object.prototype.hasOwnProperty.call(proto, 'start') && !proto.start) continue;
+    const start = proto.start;
     proto.start = function (...a) {
-      if (!this.hsLive) { this.hsLive = true; window.hsAudioSources++; this.addEventListener('ended', () => { if (this.hsLive) { this.hsLive = false; window.hsAudioSources--; } }); }
+      window.hsAudioStarted++;
+      if (!this.hsLive) {
+        this.hsLive = true;
+        window.hsAudioSources++;
+        this.addEventListener('ended', () => { if (this.hsLive) { this.hsLive = false; window.hsAudioSources--; } });
+      }
       return start.apply(this, a);
     };
-    proto.stop = function (...a) { return stop.apply(this, a); };
   }
   const lock = { requests: 0 };
   window.hsFakeWakeLock = lock;
@@ -130,7 +136,8 @@ test('pause, mute, replay, saved storage and the offline web app on a phone', { 
     await page.waitForFunction((t) => { const m = /^(\d+):(\d+)$/.exec(window.hoopsiege.labelText('HUD/WavePanel/Timer')); const [a, b] = t.split(':').map(Number); return m && Number(m[1]) * 60 + Number(m[2]) >= a * 60 + b + 2; }, frozenAt, { timeout: 30_000 });
 
     // The mute: music and effects stop, and no audio source plays afterwards while the game runs.
-    await page.waitForFunction(() => window.hoopsiege.liveVoices() > 0 && window.hsAudioSources > 0, null, { timeout: 20_000 });
+    await page.waitForFunction(() => window.hoopsiege.liveVoices() > 0 && window.hsAudioSources > 0, null, { timeout: 20_000 })
+      .catch(async (e) => { console.log(await page.evaluate(() => [window.hoopsiege.liveVoices(), window.hsAudioSources, window.hsAudioStarted, window.hoopsiege.settings()])); throw e; });
     await tap('MuteButton');
     await page.waitForFunction(() => window.hoopsiege.liveVoices() === 0, null, { timeout: 5_000 });
     await page.waitForTimeout(1500);  // sources scheduled before the mute end
