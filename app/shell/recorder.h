@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/core/input.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/store/kv_store.h"
 
 namespace hs::shell {

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "platform/core/input.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/store/store_value.h"
 
 namespace hs::sim {

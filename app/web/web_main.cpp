@@ -7,8 +7,13 @@
 //
 // Input: touches and the mouse on the canvas through html5.h, every handled event prevented (with
 // `touch-action: none` on the canvas) so the page never scrolls, zooms or fakes mouse clicks. The
-// first finger down is the game's pointer. Positions are CSS pixels times the device pixel ratio,
-// the canvas's real resolution.
+// first finger down is the game's pointer. Positions are CSS pixels times the canvas's pixel
+// ratio: the device's, but at most kMaxPixelRatio (a phone at 3 would otherwise draw 3.2 million
+// pixels a frame, nine times its CSS size, for detail the eye barely sees).
+//
+// Resolution: the 3D scene is drawn at a render scale that follows the frame time (lowered when
+// frames run long, raised when they are fast, app/common/dynamic_resolution.h); the HUD is always
+// drawn at the canvas's resolution, so its text stays sharp.
 //
 // Around the game runs the shell (app/shell): the pause button and overlay, the sound and music
 // settings with the on-screen mute, the music, and a recording of the session kept in memory for
@@ -26,12 +31,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/common/dynamic_resolution.h"
 #include "app/shell/frame_pacer.h"
 #include "app/shell/shell.h"
 #include "app/shell/wake_policy.h"
@@ -52,6 +59,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSaveDir = "/save";
 constexpr const char* kContentDir = "/content";
 constexpr float kMaxAspect = 9.0f / 16.0f;  // wider screens (a desktop browser) get a letterbox
+constexpr double kMaxPixelRatio = 2;
 
 // A recording past this size stops (some six hours of play): the page's memory is not the place
 // for more.
@@ -65,6 +73,7 @@ struct App {
   std::unique_ptr<hs::shell::Shell> shell;
   hs::shell::FramePacer pacer;
   hs::render::Viewport viewport;
+  hs::frontend::DynamicResolution dynamic;
   int canvasWidth = 0, canvasHeight = 0;
   double pixelRatio = 1;
   double lastTime = 0;
@@ -100,7 +109,7 @@ void ShowError(const std::string& message) {
 void Resize(App& app) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  app.pixelRatio = emscripten_get_device_pixel_ratio();
+  app.pixelRatio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
   const int w = std::max(1, static_cast<int>(cssW * app.pixelRatio + 0.5));
   const int h = std::max(1, static_cast<int>(cssH * app.pixelRatio + 0.5));
   if (w != app.canvasWidth || h != app.canvasHeight) {
@@ -163,7 +172,10 @@ void Frame() {
   Resize(app);
   const double dt = app.lastTime > 0 ? now - app.lastTime : 1.0 / 60;
   app.lastTime = now;
-  app.shell->Frame(static_cast<float>(dt));
+  const bool running = app.visible && !app.shell->paused();
+  if (app.visible) app.shell->Frame(static_cast<float>(dt));
+  // Only frames of the game in play say what the scene costs to draw.
+  if (running) app.renderer->SetRenderScale(app.dynamic.OnFrame(dt * 1000.0));
   UpdateWakeLock(app, now);
   // A paused game is drawn again only when what the overlay shows, or the canvas, changes.
   const bool changed = app.shell->revision() != app.drawnRevision || w != app.canvasWidth || h != app.canvasHeight;
@@ -289,7 +301,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
     return 0;
   }
   std::string error;
-  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/DejaVuSans-Bold.ttf"), error);
+  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error);
   if (!renderer) {
     ShowError("renderer: " + error);
     return 0;
@@ -436,6 +448,9 @@ EMSCRIPTEN_KEEPALIVE const char* hs_store_json() {
 EMSCRIPTEN_KEEPALIVE int hs_save_synced() { return g_app && !g_app->syncing && !g_app->syncPending ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_app->engine.clock().frameCount()) : 0; }
+
+// The share of the canvas's resolution the 3D scene is drawn at now (1 at full resolution).
+EMSCRIPTEN_KEEPALIVE float hs_render_scale() { return g_app ? g_app->renderer->renderScale() : 1.0f; }
 
 }  // extern "C"
 

@@ -16,7 +16,7 @@
 
 #include "platform/audio/music.h"
 #include "platform/audio/synth.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace hs::game {
 
