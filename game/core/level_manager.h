@@ -7,6 +7,7 @@
 // any component of the scene runs its first frame.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,7 @@ class Level final : public Component {
   int ballIconIndex = 0;
   int camIndex = 0;
   int range = 0;
+  std::string title;  // what the menu shows under the level's number
 };
 
 class LevelManager : public Singleton<LevelManager> {
@@ -45,6 +47,7 @@ class LevelManager : public Singleton<LevelManager> {
   // reads as the nearer end: a negative index plays the first level, not a random one.
   static constexpr int kMaxLevelIndex = 999'999;
 
+  Ref<Label> levelText;  // the menu's line naming the coming level: its number and title
   int level = 0;  // cache of the stored index, and the fallback when nothing is stored
   std::vector<TemplateRef> levels;
   std::vector<TemplateRef> randomLevels;
