@@ -1,6 +1,7 @@
 #include "game/content/field_content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -150,6 +151,10 @@ void ReadField(JsonReader& r, const GameContent& game, FieldContent& c) {
   }
 }
 
+// Seconds for a message, to a tenth of a millisecond: sums such as 5 x 0.09 read 0.45, not the
+// float's 0.45000002.
+std::string Seconds(float s) { return FormatNumber(static_cast<float>(std::round(static_cast<double>(s) * 1e4) / 1e4)); }
+
 void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
   const json& root = r.root();
   if (const json* g = r.Object(root, "", "greyscaleMaterial")) {
@@ -209,9 +214,9 @@ void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
           const int cards = player->RateCardsOf(b);
           if (PeriodAfter(bar.needTime, cards, worst) >= kMinSkillPeriod - kSkillPeriodSlack) continue;
           r.Fail(path, "must leave every skill bar a period of at least " + FormatNumber(kMinSkillPeriod) + " s: at level " +
-                           std::to_string(topIsWorst ? d.maxLevel : 0) + " it takes " + FormatNumber(worst) + " s off " +
+                           std::to_string(topIsWorst ? d.maxLevel : 0) + " it takes " + Seconds(worst) + " s off " +
                            bar.name + "'s " + FormatNumber(bar.needTime) + " s, which its " + std::to_string(cards) +
-                           " rate cards (0.25 s each) cut to " + FormatNumber(PeriodAfter(bar.needTime, cards, 0)) + " s");
+                           " rate cards (0.25 s each) cut to " + Seconds(PeriodAfter(bar.needTime, cards, 0)) + " s");
           break;
         }
       }
