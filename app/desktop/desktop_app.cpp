@@ -229,7 +229,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   setup.saveDir = ResolveSaveDir(o.saveDir).string();
   setup.audioBackend = [] {
     return CreateOpenALAudioBackend([](std::string_view m) {
-      std::fprintf(stderr, "hoopsiege: no sound: %.*s\n", static_cast<int>(m.size()), m.data());
+      std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(m.size()), m.data());
     });
   };
   game::InstallGame(engine, setup);
@@ -246,11 +246,15 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
 
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
+  const auto opened = last;
   double fpsWindow = 0, renderMs = 0;
   int fpsFrames = 0;
+  long long stepped = 0;
   std::string fpsText;
   int swapInterval = -1;
-  while (!glfwWindowShouldClose(window) && !engine.quitRequested()) {
+  // `--seconds` closes the window after that much wall-clock time: a smoke test of the real loop.
+  auto timeIsUp = [&] { return o.seconds && std::chrono::duration<double>(clock::now() - opened).count() >= *o.seconds; };
+  while (!glfwWindowShouldClose(window) && !engine.quitRequested() && !timeIsUp()) {
     const bool running = state.focused && !state.iconified;
     if (running) glfwPollEvents();
     else glfwWaitEventsTimeout(0.25);  // paused: no busy loop while in the background
@@ -264,7 +268,10 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     // In the background the engine does not advance at all: timers, waves and tweens hold.
-    if (running) engine.Step(static_cast<float>(dt));
+    if (running) {
+      engine.Step(static_cast<float>(dt));
+      ++stepped;
+    }
 
     const auto renderStart = clock::now();
     renderer->SetOverlayText(state.showFps ? fpsText : std::string());
@@ -296,6 +303,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
       fpsFrames = 0;
     }
   }
+  if (o.seconds) std::printf("hoopsiege: window closed after %g s, %lld frames\n", *o.seconds, stepped);
   engine.Shutdown();
   renderer.reset();
   glfwDestroyWindow(window);

@@ -77,6 +77,7 @@ const char* DesktopUsage() noexcept {
          "  --show-fps         show the frame rate and frame time\n"
          "  --size WxH         the window's size (default: fits the screen, 9:16)\n"
          "  --content DIR      the content folder\n"
+         "  --seconds S        close the window after S seconds\n"
          "  --version          print the version\n"
          "  --help             this text\n"
          "\n"
