@@ -14,6 +14,7 @@
 #include <thread>
 #include <variant>
 
+#include "app/common/dynamic_resolution.h"
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/script_feed.h"
 #include "game/content/content.h"
@@ -35,7 +36,8 @@ namespace hs::desktop {
 namespace {
 
 constexpr float kAspect = 9.0f / 16.0f;  // portrait, width over height
-constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+// The HUD font as the build baked it (tools/font_bake): no glyph work at start-up.
+constexpr const char* kFontFile = HS_BAKED_FONT;
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "hoopsiege: %s\n", message.c_str());
@@ -86,8 +88,8 @@ std::variant<Loaded, std::string> LoadAssets(const std::string& contentDir) {
   if (auto* err = std::get_if<game::ContentError>(&loaded)) return "bad content: " + err->message;
   Loaded out;
   out.content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
-  out.font = ReadFile(std::filesystem::path(contentDir) / kFontFile);
-  if (out.font.empty()) return "cannot read the font " + (std::filesystem::path(contentDir) / kFontFile).string();
+  out.font = ReadFile(kFontFile);
+  if (out.font.empty()) return std::string("cannot read the baked font ") + kFontFile + " (build the hs_baked_font target)";
   return out;
 }
 
@@ -244,6 +246,10 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   if (o.fullscreen) ToggleFullscreen(window, state);
   std::printf("hoopsiege %s: M mutes, F11 full screen, F3 frame rate\n", version);
 
+  // The scene's resolution follows the frame time unless the command line fixes it.
+  frontend::DynamicResolution dynamic;
+  renderer->SetRenderScale(o.renderScale.value_or(1.0f));
+
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   const auto opened = last;
@@ -272,6 +278,8 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
       engine.Step(static_cast<float>(dt));
       ++stepped;
     }
+    // Frames in the background are slow on purpose; they say nothing about the scene's cost.
+    if (running && !o.renderScale) renderer->SetRenderScale(dynamic.OnFrame(dt * 1000.0));
 
     const auto renderStart = clock::now();
     renderer->SetOverlayText(state.showFps ? fpsText : std::string());
@@ -295,8 +303,8 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
     ++fpsFrames;
     if (fpsWindow >= 0.5) {
       char buf[96];
-      std::snprintf(buf, sizeof buf, "%.0f fps  %.1f ms draw  %d calls", fpsFrames / fpsWindow, renderMs / fpsFrames,
-                    renderer->stats().drawCalls);
+      std::snprintf(buf, sizeof buf, "%.0f fps  %.1f ms draw  %d calls  scale %.2f", fpsFrames / fpsWindow,
+                    renderMs / fpsFrames, renderer->stats().drawCalls, static_cast<double>(renderer->renderScale()));
       fpsText = buf;
       fpsWindow = 0;
       renderMs = 0;
@@ -362,6 +370,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   if (!renderer) return Fail("renderer: " + error, 1);
   render::OffscreenTarget target(width, height);
   if (!target.ok()) return Fail("cannot make an offscreen image of that size", 1);
+  renderer->SetRenderScale(o.renderScale.value_or(1.0f));
 
   // A fresh save unless one is given, so a scripted run always starts from the same place.
   std::string saveDir;

@@ -38,7 +38,7 @@ std::variant<DesktopOptions, DesktopOptionError> ParseDesktopOptions(const std::
     else if (a == "--show-fps") o.showFps = true;
     else if (a == "--bench") o.bench = true;
     else if (a == "--save-dir" || a == "--content" || a == "--script" || a == "--screenshot" || a == "--layout" || a == "--size" ||
-             a == "--seconds" || a == "--seed") {
+             a == "--seconds" || a == "--seed" || a == "--render-scale") {
       if (!value(v) || v.empty()) return DesktopOptionError{"option " + a + " needs a value"};
       if (a == "--save-dir") o.saveDir = v;
       else if (a == "--content") o.content = v;
@@ -48,6 +48,12 @@ std::variant<DesktopOptions, DesktopOptionError> ParseDesktopOptions(const std::
       else if (a == "--size") {
         if (!ParseSize(v, o.width, o.height))
           return DesktopOptionError{"--size takes WIDTHxHEIGHT between 64 and 8192, not '" + v + "'"};
+      } else if (a == "--render-scale") {
+        char* end = nullptr;
+        const double s = std::strtod(v.c_str(), &end);
+        if (*end != '\0' || !(s >= 0.25 && s <= 1))
+          return DesktopOptionError{"--render-scale takes a number from 0.25 to 1, not '" + v + "'"};
+        o.renderScale = static_cast<float>(s);
       } else if (a == "--seconds") {
         char* end = nullptr;
         const double s = std::strtod(v.c_str(), &end);
@@ -76,6 +82,9 @@ const char* DesktopUsage() noexcept {
          "  --fullscreen       start full screen (F11 switches)\n"
          "  --show-fps         show the frame rate and frame time\n"
          "  --size WxH         the window's size (default: fits the screen, 9:16)\n"
+         "  --render-scale S   draw the 3D scene at S (0.25 to 1) of the resolution, the HUD at full\n"
+         "                     resolution (default: lowered and raised with the frame time in the\n"
+         "                     window, 1 in scripted runs)\n"
          "  --content DIR      the content folder\n"
          "  --seconds S        close the window after S seconds\n"
          "  --version          print the version\n"

@@ -19,6 +19,8 @@ struct DesktopOptions {
   std::optional<std::string> content;   // the content folder
   // Window size in screen units (before the monitor's content scale); 0 picks one from the monitor.
   int width = 0, height = 0;
+  // A fixed render scale for the 3D scene; none: dynamic in the window, 1 in scripted runs.
+  std::optional<float> renderScale;
 
   // Scripted runs: the game plays the input script at a fixed frame time with no window shown,
   // as `hoopsiege sim` does, and is drawn into an offscreen image of width x height.

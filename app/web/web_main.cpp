@@ -7,8 +7,13 @@
 //
 // Input: touches and the mouse on the canvas through html5.h, every handled event prevented (with
 // `touch-action: none` on the canvas) so the page never scrolls, zooms or fakes mouse clicks. The
-// first finger down is the game's pointer. Positions are CSS pixels times the device pixel ratio,
-// the canvas's real resolution.
+// first finger down is the game's pointer. Positions are CSS pixels times the canvas's pixel
+// ratio: the device's, but at most kMaxPixelRatio (a phone at 3 would otherwise draw 3.2 million
+// pixels a frame, nine times its CSS size, for detail the eye barely sees).
+//
+// Resolution: the 3D scene is drawn at a render scale that follows the frame time (lowered when
+// frames run long, raised when they are fast, app/common/dynamic_resolution.h); the HUD is always
+// drawn at the canvas's resolution, so its text stays sharp.
 //
 // The game pauses while the page is hidden: the engine does not step and the sound is muted.
 // Saves: after each write of the key-value store the folder is synced to IndexedDB, never with two
@@ -20,12 +25,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/common/dynamic_resolution.h"
 #include "app/web/deferred_audio.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
@@ -42,12 +49,14 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSaveDir = "/save";
 constexpr const char* kContentDir = "/content";
 constexpr float kMaxAspect = 9.0f / 16.0f;  // wider screens (a desktop browser) get a letterbox
+constexpr double kMaxPixelRatio = 2;
 
 struct App {
   hs::Engine engine;
   std::unique_ptr<hs::render::Renderer> renderer;
   hs::web::DeferredAudioBackend* audio = nullptr;
   hs::render::Viewport viewport;
+  hs::frontend::DynamicResolution dynamic;
   int canvasWidth = 0, canvasHeight = 0;
   double pixelRatio = 1;
   double lastTime = 0;
@@ -78,7 +87,7 @@ void ShowError(const std::string& message) {
 void Resize(App& app) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  app.pixelRatio = emscripten_get_device_pixel_ratio();
+  app.pixelRatio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
   const int w = std::max(1, static_cast<int>(cssW * app.pixelRatio + 0.5));
   const int h = std::max(1, static_cast<int>(cssH * app.pixelRatio + 0.5));
   if (w != app.canvasWidth || h != app.canvasHeight) {
@@ -107,7 +116,10 @@ void Frame() {
   const double now = emscripten_get_now() / 1000.0;
   const double dt = app.lastTime > 0 ? now - app.lastTime : 1.0 / 60;
   app.lastTime = now;
-  if (app.visible) app.engine.Step(static_cast<float>(dt));
+  if (app.visible) {
+    app.engine.Step(static_cast<float>(dt));
+    app.renderer->SetRenderScale(app.dynamic.OnFrame(dt * 1000.0));
+  }
   app.renderer->Render(app.engine, app.viewport, app.canvasWidth, app.canvasHeight);
 }
 
@@ -213,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
     return 0;
   }
   std::string error;
-  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/DejaVuSans-Bold.ttf"), error);
+  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error);
   if (!renderer) {
     ShowError("renderer: " + error);
     return 0;
@@ -322,6 +334,9 @@ EMSCRIPTEN_KEEPALIVE const char* hs_store_json() {
 EMSCRIPTEN_KEEPALIVE int hs_save_synced() { return g_app && !g_app->syncing && !g_app->syncPending ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_app->engine.clock().frameCount()) : 0; }
+
+// The share of the canvas's resolution the 3D scene is drawn at now (1 at full resolution).
+EMSCRIPTEN_KEEPALIVE float hs_render_scale() { return g_app ? g_app->renderer->renderScale() : 1.0f; }
 
 }  // extern "C"
 
