@@ -4,13 +4,16 @@
 //                         crowd screenshot test's figures) in 15 rows across the court, all in view,
 //                         at 540 x 960: one Render and glFinish per iteration (wall time).
 //   Frame/enemies         300 of the game's own enemies (the five templates, animated by their
-//                         animators) on the court of the level scene, its camera and HUD: the same.
+//                         animators) on the court of the level scene, its camera and HUD, 30 frames
+//                         after they appear (the scene is not stepped while measured): the same.
 //   Frame/quiet           the level scene with no enemy: the floor, the stands and the HUD.
 //
 // Counters: render_cpu_ms is the drawing thread's CPU time inside Render (the renderer's own work
 // and whatever the driver does on that thread; the rasteriser's threads are not counted);
+// all_cpu_ms the CPU time of every thread of the process from Render to the end of glFinish (the
+// drawing thread and the rasteriser's: on a loaded machine it varies far less than the wall time);
 // allocs_per_frame the heap allocations Render makes (a global operator new hook in this binary;
-// goal 0); draw_calls, parts and triangles from the renderer's frame statistics.
+// goal 0); draw_calls, parts and triangles (of the mesh parts) from the renderer's frame statistics.
 //
 // With HS_BENCH_SHOTS=DIR set, each benchmark's last frame is written to DIR/<name>.png, to look at.
 //
@@ -39,6 +42,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/render/gl.h"
+#include "platform/render/gl_context.h"
 #include "platform/render/png.h"
 #include "platform/render/renderer.h"
 #include "platform/visual/mesh_renderer.h"
@@ -88,11 +92,13 @@ using namespace hs;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kFigures = 300;
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 std::shared_ptr<const game::GameContent> Content() {
   auto loaded = game::LoadContent(HS_CONTENT_DIR);
@@ -114,6 +120,7 @@ struct Gl {
       std::fprintf(stderr, "render_bench: no display (run under Xvfb)\n");
       std::exit(1);
     }
+    render::KeepFreedHeapMapped();  // as the desktop program does
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -217,7 +224,7 @@ void RunFrames(benchmark::State& state, Engine& engine, bool step, const char* n
     gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
     glFinish();
   }
-  double cpuMs = 0;
+  double cpuMs = 0, allCpuMs = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
     if (step) {
@@ -226,18 +233,22 @@ void RunFrames(benchmark::State& state, Engine& engine, bool step, const char* n
       state.ResumeTiming();
     }
     const uint64_t before = g_allocations;
-    const double cpu0 = ThreadCpuMs();
+    const double cpu0 = ThreadCpuMs(), all0 = ProcessCpuMs();
     gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
     cpuMs += ThreadCpuMs() - cpu0;
     allocations += g_allocations - before;
     glFinish();
+    allCpuMs += ProcessCpuMs() - all0;
   }
   const auto frames = static_cast<double>(state.iterations());
   const render::FrameStats& st = gl.renderer->stats();
   state.counters["render_cpu_ms"] = cpuMs / frames;
+  state.counters["all_cpu_ms"] = allCpuMs / frames;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["draw_calls"] = st.drawCalls;
   state.counters["parts"] = st.meshInstances;
+  state.counters["triangles"] = st.triangles;
+  state.counters["particles"] = st.particles;
   WriteShot(name);
 }
 
@@ -251,7 +262,9 @@ BENCHMARK(BM_Crowd)->Name("Frame/crowd")->Unit(benchmark::kMillisecond)->UseReal
 void BM_Enemies(benchmark::State& state) {
   Engine engine;
   BuildLevel(engine, kFigures);
-  RunFrames(state, engine, true, "enemies");
+  // Not stepped while measured: enemies reaching the wall would fill later frames with hits,
+  // numbers and sparks, and runs of different lengths would measure different scenes.
+  RunFrames(state, engine, false, "enemies");
 }
 BENCHMARK(BM_Enemies)->Name("Frame/enemies")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -26,6 +26,7 @@
 #include "game/scenes/game_setup.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal/openal_backend.h"
+#include "platform/render/gl_context.h"
 #include "platform/render/png.h"
 #include "platform/render/renderer.h"
 #include "platform/store/save_dir.h"
@@ -580,6 +581,7 @@ int RunDesktop(const std::vector<std::string>& args, const std::string& defaultC
 
   glfwSetErrorCallback([](int, const char* description) { std::fprintf(stderr, "hoopsiege: window: %s\n", description); });
   if (!glfwInit()) return Fail("no display to open a window on (set DISPLAY, or run `hoopsiege sim`)", 1);
+  render::KeepFreedHeapMapped();
   const int status = o.scripted() ? RunScripted(o, std::get<Loaded>(assets)) : RunWindow(o, std::get<Loaded>(assets), version);
   glfwTerminate();
   return status;

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/render/renderer.h"
 
 namespace hs::render {
@@ -27,6 +31,15 @@ GLuint CompileShader(GLenum type, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+void KeepFreedHeapMapped() noexcept {
+#if defined(__GLIBC__)
+  // Blocks up to 32 MB come from the heap rather than a mapping of their own, and up to 512 MB
+  // of free memory at its top stays mapped.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+}
 
 GLuint LinkProgram(const char* vs, const char* fs, const char* name, std::string& error) {
   GLuint v = CompileShader(GL_VERTEX_SHADER, vs, error);
@@ -70,9 +83,14 @@ void StreamBuffer::Create() {
 
 void StreamBuffer::Upload(GLenum target, const void* data, size_t bytes) {
   glBindBuffer(target, buffer_);
-  if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
-  // Orphaning: a fresh store each frame, so the upload never waits for last frame's draws.
-  glBufferData(target, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
+  // The store is replaced only to grow. A fresh store every frame (orphaning) costs the software
+  // rasteriser an allocation, page faults and a heap trim per frame (a third of the drawing
+  // thread's time with a crowd on screen) and costs WebGL a zero-filled store; each buffer is
+  // written once a frame, before the frame's draws that read it, when last frame's have finished.
+  if (bytes > capacity_) {
+    capacity_ = std::max(bytes, capacity_ * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
   if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 

@@ -1,8 +1,8 @@
 // gl_context.h: the renderer's GL plumbing: programs, streamed buffers and the read-back.
 //
 // Every pass builds its programs with LinkProgram and streams its per-frame data through a
-// StreamBuffer, which orphans the store each frame (so the driver never waits for the previous
-// frame's draws) and grows by doubling, so that a steady frame allocates nothing on either side.
+// StreamBuffer, which keeps its store and grows it by doubling, so that a steady frame allocates
+// nothing on either side; it is written once a frame, before that frame's draws.
 // OffscreenTarget and ReadPixels (declared in renderer.h) live in gl_context.cpp too.
 //
 // Needs a current GL ES 3.0 context.
@@ -14,6 +14,13 @@
 #include "platform/render/gl.h"
 
 namespace hs::render {
+
+// Sets the C library's heap to keep freed memory mapped. Mesa's software rasteriser allocates the
+// frame's binned triangles (tens of megabytes with a crowd on screen) and frees them every frame;
+// with the default settings the heap gives that memory back to the system each time and takes it
+// again page by page, a third of the drawing thread's time. Call once, before the first frame;
+// does nothing where the C library has no such settings.
+void KeepFreedHeapMapped() noexcept;
 
 // A linked program from two sources, or 0 with the reason in `error` (which names `name`).
 [[nodiscard]] GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* name,

@@ -55,13 +55,15 @@ bool ParticlePass::Init(std::string& error) {
 void ParticlePass::Collect(Engine& engine, const TrailSet& trails) {
   instances_.clear();
   trails.ForEach([&](const Trail& t) {
+    const float ballRadius = 0.5f * t.size;
     for (int i = 1; i < t.count; ++i) {
       const float k = 1.0f - static_cast<float>(i) / static_cast<float>(t.count);
       const Vec3 a = t.points[i];
-      instances_.push_back({{a.x, a.y, a.z},
-                            t.size * (kTrailTailSize + kTrailSizeRamp * k),
-                            {t.color.r, t.color.g, t.color.b, kTrailAlpha * k},
-                            t.glow});
+      const float size = t.size * (kTrailTailSize + kTrailSizeRamp * k);
+      // A disc wholly inside the ball is hidden by it: a ball held or at rest, whose trail has
+      // folded into itself, draws none (a crowd of throwers would otherwise blend nine discs each).
+      if (Length(a - t.points[0]) + 0.5f * size <= ballRadius) continue;
+      instances_.push_back({{a.x, a.y, a.z}, size, {t.color.r, t.color.g, t.color.b, kTrailAlpha * k}, t.glow});
     }
   });
   const EffectRegistry* registry = EffectRegistry::Find(engine);

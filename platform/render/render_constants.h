@@ -31,8 +31,11 @@ inline constexpr float kCullMargin = 1.8f;
 // The coarsest detail step whose outline stays within this many pixels of the true round shape is
 // drawn (see DetailStepFor).
 inline constexpr float kLodErrorPixels = 0.75f;
+// A part whose round outline is less than this many pixels from its centre to its rim is lit per
+// vertex (the lit program): at that size per-pixel light shows no difference.
+inline constexpr float kVertexLitBelowPixels = 12;
 // A plane or box at least this long (world units) is a large flat surface (the floor, the stands):
-// drawn with the cheap surface program.
+// drawn with the lit program.
 inline constexpr float kLargeSurfaceSize = 6;
 
 // ---- contact shadows ----------------------------------------------------------------------------

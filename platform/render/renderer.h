@@ -49,6 +49,7 @@ struct Viewport {
 struct FrameStats {
   int drawCalls = 0;
   int meshInstances = 0;
+  int triangles = 0;  // of the mesh parts (instances times their detail step's triangles)
   int shadows = 0;
   int particles = 0;
   int uiQuads = 0;

@@ -95,10 +95,16 @@ MeshInstance InstanceOf(const MeshRenderer& part, const Mat4& m, const ShapeScal
 
 bool ScenePass::LinkPrograms(std::string& error) {
   full_.id = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error);
-  surface_.id = full_.id ? LinkProgram(shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface", error) : 0;
-  shadowProgram_ = surface_.id ? LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error) : 0;
+  if (!full_.id) return false;
+  for (int pattern = 0; pattern < shaders::kPatternCount; ++pattern) {
+    const std::string vs = shaders::LitSource(shaders::kLitVertex, pattern);
+    const std::string fs = shaders::LitSource(shaders::kLitFragment, pattern);
+    lit_[pattern].id = LinkProgram(vs.c_str(), fs.c_str(), "lit", error);
+    if (!lit_[pattern].id) return false;
+  }
+  shadowProgram_ = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
   if (!shadowProgram_) return false;
-  for (Program* p : {&full_, &surface_}) {
+  auto locate = [](Program* p) {
     p->viewProj = glGetUniformLocation(p->id, "uViewProj");
     p->torus = glGetUniformLocation(p->id, "uTorus");
     p->cameraPos = glGetUniformLocation(p->id, "uCameraPos");
@@ -109,7 +115,9 @@ bool ScenePass::LinkPrograms(std::string& error) {
     p->fogColor = glGetUniformLocation(p->id, "uFogColor");
     p->fog = glGetUniformLocation(p->id, "uFogRange");
     p->eye = glGetUniformLocation(p->id, "uEye");
-  }
+  };
+  locate(&full_);
+  for (Program& p : lit_) locate(&p);
   shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
   return true;
 }
@@ -195,7 +203,8 @@ void ScenePass::Collect(const Engine& engine, const SceneView& view, const Figur
   engine_ = &engine;
   for (auto& shape : parts_)
     for (auto& step : shape)
-      for (Bucket& b : step) b.Clear();
+      for (auto& light : step)
+        for (Bucket& b : light) b.Clear();
   for (Bucket& b : surfaces_) b.Clear();
   shadows_.clear();
   const VisualRegistry* registry = VisualRegistry::Find(engine);
@@ -224,9 +233,10 @@ void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const F
   if (IsLargeSurface(part.shape, s, axis, seeThrough)) {
     bucket = &surfaces_[shape];
   } else {
-    const int step = DetailStepFor(part.shape, view.PixelsAcross(centre, RoundRadius(part.shape, s) * axis),
-                                   kLodErrorPixels);
-    bucket = &parts_[shape][static_cast<size_t>(step)][seeThrough ? kSeeThrough : kOpaque];
+    const float radius = view.PixelsAcross(centre, RoundRadius(part.shape, s) * axis);
+    const int step = DetailStepFor(part.shape, radius, kLodErrorPixels);
+    const Lighting light = radius < kVertexLitBelowPixels ? kPerVertex : kPerPixel;
+    bucket = &parts_[shape][static_cast<size_t>(step)][light][seeThrough ? kSeeThrough : kOpaque];
   }
   bucket->parts.push_back(InstanceOf(part, m, s, fig));
   AddShadow(part, m);
@@ -271,10 +281,11 @@ void ScenePass::Sort(const SceneView& view) {
     std::sort(b.order.begin(), b.order.end());
   };
   for (auto& shape : parts_)
-    for (auto& step : shape) {
-      sortBucket(step[kOpaque], true);
-      sortBucket(step[kSeeThrough], false);
-    }
+    for (auto& step : shape)
+      for (auto& light : step) {
+        sortBucket(light[kOpaque], true);
+        sortBucket(light[kSeeThrough], false);
+      }
   for (Bucket& b : surfaces_) sortBucket(b, true);
   Upload();
 }
@@ -287,10 +298,12 @@ void ScenePass::Upload() {
     for (const auto& [depth, index] : b.order) upload_.push_back(b.parts[index]);
   };
   for (auto& shape : parts_)
-    for (auto& step : shape) append(step[kOpaque]);
+    for (auto& step : shape)
+      for (auto& light : step) append(light[kOpaque]);
   for (Bucket& b : surfaces_) append(b);
   for (auto& shape : parts_)
-    for (auto& step : shape) append(step[kSeeThrough]);
+    for (auto& step : shape)
+      for (auto& light : step) append(light[kSeeThrough]);
   instances_.Upload(GL_ARRAY_BUFFER, upload_.data(), upload_.size() * sizeof(MeshInstance));
 }
 
@@ -326,6 +339,7 @@ void ScenePass::DrawBucket(const Bucket& b, MeshShape shape, int step, FrameStat
                           static_cast<GLsizei>(b.parts.size()));
   if (twoSided) glEnable(GL_CULL_FACE);
   ++stats.drawCalls;
+  stats.triangles += static_cast<int>(b.parts.size()) * g.count[step] / 3;
 }
 
 void ScenePass::DrawShadows(const SceneView& view, FrameStats& stats) {
@@ -345,6 +359,26 @@ void ScenePass::DrawShadows(const SceneView& view, FrameStats& stats) {
   glDisable(GL_BLEND);
 }
 
+void ScenePass::DrawParts(Pass pass, const SceneView& view, FrameStats& stats) {
+  // Large parts get the light per pixel; the others, a few pixels across, the vertex-lit program,
+  // whose look they cannot tell apart at that size.
+  UseProgram(full_, view);
+  for (int s = 0; s < kShapeCount; ++s) {
+    glUniform1i(full_.torus, s == static_cast<int>(MeshShape::Torus) ? 1 : 0);
+    for (int d = 0; d < kDetailSteps; ++d) DrawBucket(parts_[s][d][kPerPixel][pass], static_cast<MeshShape>(s), d, stats);
+  }
+  for (int s = 0; s < kShapeCount; ++s) {
+    const auto shape = static_cast<MeshShape>(s);
+    bool used = false;
+    for (int d = 0; d < kDetailSteps; ++d) used = used || !parts_[s][d][kPerVertex][pass].parts.empty();
+    if (!used) continue;
+    const Program& p = lit_[PatternFor(shape)];
+    UseProgram(p, view);
+    glUniform1i(p.torus, shape == MeshShape::Torus ? 1 : 0);
+    for (int d = 0; d < kDetailSteps; ++d) DrawBucket(parts_[s][d][kPerVertex][pass], shape, d, stats);
+  }
+}
+
 void ScenePass::Draw(const SceneView& view, FrameStats& stats) {
   stats.meshInstances = static_cast<int>(upload_.size());
   glEnable(GL_DEPTH_TEST);
@@ -355,15 +389,15 @@ void ScenePass::Draw(const SceneView& view, FrameStats& stats) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  UseProgram(full_, view);
-  for (int s = 0; s < kShapeCount; ++s) {
-    glUniform1i(full_.torus, s == static_cast<int>(MeshShape::Torus) ? 1 : 0);
-    for (int d = 0; d < kDetailSteps; ++d) DrawBucket(parts_[s][d][kOpaque], static_cast<MeshShape>(s), d, stats);
-  }
+  DrawParts(kOpaque, view, stats);
   // The floor and the stands after the figures, whose pixels the depth test then skips.
-  UseProgram(surface_, view);
-  glUniform1i(surface_.torus, 0);
-  for (int s = 0; s < kShapeCount; ++s) DrawBucket(surfaces_[s], static_cast<MeshShape>(s), 0, stats);
+  for (int s = 0; s < kShapeCount; ++s) {
+    if (surfaces_[s].parts.empty()) continue;
+    const Program& p = lit_[PatternFor(static_cast<MeshShape>(s))];
+    UseProgram(p, view);
+    glUniform1i(p.torus, 0);
+    DrawBucket(surfaces_[s], static_cast<MeshShape>(s), 0, stats);
+  }
 
   // Contact shadows go down after the opaque parts, before anything see-through.
   DrawShadows(view, stats);
@@ -371,11 +405,7 @@ void ScenePass::Draw(const SceneView& view, FrameStats& stats) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  UseProgram(full_, view);
-  for (int s = 0; s < kShapeCount; ++s) {
-    glUniform1i(full_.torus, s == static_cast<int>(MeshShape::Torus) ? 1 : 0);
-    for (int d = 0; d < kDetailSteps; ++d) DrawBucket(parts_[s][d][kSeeThrough], static_cast<MeshShape>(s), d, stats);
-  }
+  DrawParts(kSeeThrough, view, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

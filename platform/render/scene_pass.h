@@ -1,11 +1,13 @@
 // scene_pass.h: the 3D scene: every mesh part culled, posed, given a detail step, sorted and drawn
 // instanced, with the contact shadows between the opaque and the see-through parts.
 //
-// Draws, whatever the crowd: one instanced draw per (shape, detail step) that has parts, for the
-// opaque parts near to far (so the depth test spares hidden pixels) and then for the see-through
-// ones far to near; large flat surfaces (the floor, the stands) in the cheap surface program after
-// the other opaque parts; one draw for every contact shadow. At most
-// 2 x kShapeCount x kDetailSteps + 3 draws; a wave-3 frame has about a dozen.
+// Draws, whatever the crowd: one instanced draw per (shape, detail step, lighting) that has parts,
+// for the opaque parts near to far (so the depth test spares hidden pixels) and then for the
+// see-through ones far to near. Parts large on screen are lit per pixel (the mesh program), the
+// others per vertex (the lit program); large flat surfaces (the floor, the stands) go in the lit
+// program after the other opaque parts; one draw for every contact shadow. At most 83 draws (20
+// shape and step pairs, as boxes and planes have one step, times 2 lightings times 2 passes, 2
+// surface draws, the shadows); a wave-3 frame has about twenty.
 //
 // Parts come from the engine's VisualRegistry; figures' poses from a FigureTable; each ball in view
 // is handed to the trail set. Collect allocates only while its buffers grow to the crowd's size.
@@ -25,6 +27,7 @@
 #include "platform/render/mesh_gen.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_view.h"
+#include "platform/render/shaders.h"
 #include "platform/render/trails.h"
 
 namespace hs::render {
@@ -83,16 +86,19 @@ class ScenePass {
   void Upload();
   void UseProgram(const Program& p, const SceneView& view) const;
   void DrawBucket(const Bucket& bucket, MeshShape shape, int step, FrameStats& stats) const;
+  void DrawParts(Pass pass, const SceneView& view, FrameStats& stats);
   void DrawShadows(const SceneView& view, FrameStats& stats);
 
-  Program full_, surface_;
+  Program full_;
+  Program lit_[shaders::kPatternCount];  // by pattern
   GLuint shadowProgram_ = 0;
   GLint shadowViewProj_ = -1;
   GpuShape shapes_[kShapeCount];
   GLuint shadowVao_ = 0;
   StreamBuffer instances_, shadowBuffer_;
 
-  Bucket parts_[kShapeCount][kDetailSteps][2];
+  enum Lighting { kPerPixel = 0, kPerVertex = 1 };
+  Bucket parts_[kShapeCount][kDetailSteps][2][2];  // by shape, detail step, Lighting, Pass
   Bucket surfaces_[kShapeCount];  // large flat surfaces, opaque only
   std::vector<MeshInstance> upload_;
   std::vector<ShadowInstance> shadows_;

@@ -1,5 +1,7 @@
 #include "platform/render/shaders.h"
 
+#include <string>
+
 namespace hs::render::shaders {
 
 const char* const kMeshVertex = R"(#version 300 es
@@ -143,14 +145,21 @@ void main() {
 }
 )";
 
-// The large flat surfaces (the floor, the stands, the end wall): the same look as kMeshFragment
-// with the light worked out per vertex. A face of a box or a plane has one normal, so ambient and
-// sun are exact; the highlight and rim, which change across a surface, are interpolated, and on
-// these rough surfaces they are faint anyway. The fragment keeps only the pattern (floor boards,
-// bevelled box edges), the emissive mix and the fog: it runs on most of the screen's pixels.
-const char* const kSurfaceVertex = R"(#version 300 es
+// The lit program: the same look as kMeshFragment with the light worked out per vertex, for the
+// parts that are small on screen (a figure among a crowd, where a part is a few pixels across and
+// per-pixel light cannot show) and for the large flat surfaces (the floor, the stands, the end
+// wall: a face of a box or a plane has one normal, so ambient and sun are exact there, and the
+// highlight and rim, which change across a surface, are faint on these rough surfaces anyway).
+// The vertex folds the emissive mix and the fog in too: the fragment's colour is linear in the
+// patterned base colour, base * vMul + vAdd, the same sum kMeshFragment makes. Each shape's pattern
+// is compiled in (PATTERN, defined before the source by the renderer), so that a fragment
+// interpolates only what its pattern reads: with a crowd or the floor on screen this program runs
+// on most of the frame's pixels, and a software rasteriser pays per pixel for every interpolated
+// value.
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aCap;
 layout(location = 3) in vec4 iRow0;
 layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
@@ -158,26 +167,40 @@ layout(location = 6) in vec4 iScale;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iMaterial;
 uniform mat4 uViewProj;
+uniform int uTorus;
 uniform vec3 uEye;
 uniform vec2 uFogRange;
 uniform vec3 uLightDir;
 uniform vec3 uSunColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
-out float vFog;
-out vec3 vWorld;
+uniform vec3 uFogColor;
+out vec3 vMul;  // multiplies the patterned colour
+out vec3 vAdd;  // added to it
+flat out vec4 vColor;
+#if PATTERN == 4
+out vec2 vFloor;  // world x and z
+#elif PATTERN != 0
 out vec3 vUnit;
-out vec3 vScale;
-out vec4 vColor;
-out vec3 vLight;  // multiplies the patterned colour: ambient and sun
-out vec3 vAdd;    // added: highlight and rim
-flat out int vPattern;
-flat out float vEmissive;
+#endif
+#if PATTERN == 2
+flat out vec3 vScale;
+#elif PATTERN == 3
+out float vFlatY;  // the unit mesh's normal y: exactly 1 or -1 across a cylinder's caps
+#endif
 void main() {
-  vec3 lp = aPos * iScale.xyz;
+  vec3 lp;
+  vec3 ln;
+  if (uTorus == 1) {
+    lp = aPos * iScale.x + aNormal * iScale.y;
+    ln = aNormal;
+  } else {
+    lp = aPos * iScale.xyz + vec3(0.0, aCap * iScale.w * 0.5, 0.0);
+    ln = aNormal / max(abs(iScale.xyz), vec3(1e-4));
+  }
   mat4 model = transpose(mat4(iRow0, iRow1, iRow2, vec4(0.0, 0.0, 0.0, 1.0)));
   vec4 world = model * vec4(lp, 1.0);
-  vec3 n = normalize(mat3(model) * (aNormal / max(abs(iScale.xyz), vec3(1e-4))));
+  vec3 n = normalize(mat3(model) * ln);
   vec3 v = normalize(uEye - world.xyz);
   float emissive = clamp(iMaterial.x, 0.0, 1.0);
   float metallic = clamp(iMaterial.y, 0.0, 1.0);
@@ -189,57 +212,87 @@ void main() {
   vec3 h = normalize(uLightDir + v);
   float highlight = ndl > 0.0 ? exp2(mix(90.0, 6.0, rough) * log2(max(dot(n, h), 1e-4))) * specAmount : 0.0;
   float f = 1.0 - max(dot(n, v), 0.0);
-  vLight = ambient + uSunColor * ndl * (1.0 - 0.5 * metallic);
-  vAdd = mix(vec3(1.0), clamp(iColor.rgb, 0.0, 1.0), metallic) * highlight * uSunColor +
-         uSky * (f * f * f * 0.35) * (0.4 + 0.6 * (1.0 - emissive));
-  vFog = smoothstep(uFogRange.x, uFogRange.y, length(uEye - world.xyz)) * 0.85;
-  vWorld = world.xyz;
-  vUnit = aPos;
-  vScale = iScale.xyz;
+  vec3 light = ambient + uSunColor * ndl * (1.0 - 0.5 * metallic);
+  vec3 add = mix(vec3(1.0), clamp(iColor.rgb, 0.0, 1.0), metallic) * highlight * uSunColor +
+             uSky * (f * f * f * 0.35) * (0.4 + 0.6 * (1.0 - emissive));
+  // mix(base * light + add, base * 1.6 + 0.1, glow), then mix(that, fog colour, fog): linear in base.
+  float glow = emissive * 0.85;
+  float fog = smoothstep(uFogRange.x, uFogRange.y, length(uEye - world.xyz)) * 0.85;
+  vMul = (1.0 - fog) * mix(light, vec3(1.6), glow);
+  vAdd = (1.0 - fog) * mix(add, vec3(0.1), glow) + fog * uFogColor;
   vColor = iColor;
-  vPattern = int(iMaterial.w + 0.5);
-  vEmissive = emissive;
+#if PATTERN == 4
+  vFloor = world.xz;
+#elif PATTERN != 0
+  vUnit = aPos;
+#endif
+#if PATTERN == 2
+  vScale = iScale.xyz;
+#elif PATTERN == 3
+  vFlatY = aNormal.y;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 300 es
+const char* const kLitFragment = R"(
 precision highp float;
-in float vFog;
-in vec3 vWorld;
-in vec3 vUnit;
-in vec3 vScale;
-in vec4 vColor;
-in vec3 vLight;
+in vec3 vMul;
 in vec3 vAdd;
-flat in int vPattern;
-flat in float vEmissive;
-uniform vec3 uFogColor;
+flat in vec4 vColor;
+#if PATTERN == 4
+in vec2 vFloor;
+#elif PATTERN != 0
+in vec3 vUnit;
+#endif
+#if PATTERN == 2
+flat in vec3 vScale;
+#elif PATTERN == 3
+in float vFlatY;
+#endif
 out vec4 fragColor;
 
 float Hash(float n) { return fract(fract(n * 0.1031) * (n * 0.1031 + 33.33) * 17.17); }
 
+float Line(float d, float w) { return 1.0 - smoothstep(w * 0.5, w, abs(d)); }
+
 void main() {
   vec3 base = clamp(vColor.rgb, 0.0, 1.0);
-  if (vPattern == 4) {
-    // Floor: boards along the lane, each a slightly different tone, with a dark joint.
-    float x = vWorld.x / 1.1;
-    float board = floor(x);
-    float joint = 1.0 - smoothstep(0.0, 0.04, min(fract(x), 1.0 - fract(x)));
-    float z = vWorld.z / 6.0 + Hash(board) * 3.0;
-    float endJoint = 1.0 - smoothstep(0.0, 0.015, min(fract(z), 1.0 - fract(z)));
-    base *= (0.9 + 0.12 * Hash(board * 7.0 + floor(z))) * (1.0 - 0.35 * max(joint, endJoint));
-  } else if (vPattern == 2) {
-    // Box: darker along the edges of each face.
-    vec3 a = abs(vUnit) * 2.0;
-    vec3 e = (vScale - a * vScale) * 0.5;
-    float d = a.x > 0.999 ? min(e.y, e.z) : (a.y > 0.999 ? min(e.x, e.z) : min(e.x, e.y));
-    base *= 1.0 - 0.28 * (1.0 - smoothstep(0.0, min(0.12, 0.25 * min(min(vScale.x, vScale.y), vScale.z)), d));
+#if PATTERN == 4
+  // Floor: boards along the lane, each a slightly different tone, with a dark joint.
+  float x = vFloor.x / 1.1;
+  float board = floor(x);
+  float joint = 1.0 - smoothstep(0.0, 0.04, min(fract(x), 1.0 - fract(x)));
+  float z = vFloor.y / 6.0 + Hash(board) * 3.0;
+  float endJoint = 1.0 - smoothstep(0.0, 0.015, min(fract(z), 1.0 - fract(z)));
+  base *= (0.9 + 0.12 * Hash(board * 7.0 + floor(z))) * (1.0 - 0.35 * max(joint, endJoint));
+#elif PATTERN == 2
+  // Box: darker along the edges of each face.
+  vec3 a = abs(vUnit) * 2.0;
+  vec3 e = (vScale - a * vScale) * 0.5;
+  float d = a.x > 0.999 ? min(e.y, e.z) : (a.y > 0.999 ? min(e.x, e.z) : min(e.x, e.y));
+  base *= 1.0 - 0.28 * (1.0 - smoothstep(0.0, min(0.12, 0.25 * min(min(vScale.x, vScale.y), vScale.z)), d));
+#elif PATTERN == 1
+  // Basketball: the equator, a meridian and two curved seams round the x axis.
+  vec3 p = normalize(vUnit);
+  float seam = max(max(Line(p.y, 0.05), Line(p.z, 0.05)), Line(abs(p.x) - 0.72, 0.05));
+  base = mix(base, vec3(0.06, 0.04, 0.03), seam);
+#elif PATTERN == 3
+  // Cylinder: hoops round the side, a rim on the caps.
+  if (abs(vFlatY) > 0.9) {
+    float r = length(vUnit.xz) * 2.0;
+    base *= (1.0 - 0.3 * Line(r - 0.78, 0.08)) * (0.92 + 0.08 * smoothstep(0.9, 0.6, r));
+  } else {
+    base = mix(base, base * 0.45, max(Line(vUnit.y - 0.3, 0.07), Line(vUnit.y + 0.3, 0.07)));
   }
-  vec3 color = mix(base * vLight + vAdd, base * 1.6 + vec3(0.1), vEmissive * 0.85);
-  fragColor = vec4(mix(color, uFogColor, vFog), clamp(vColor.a, 0.0, 1.0));
+#endif
+  fragColor = vec4(base * vMul + vAdd, clamp(vColor.a, 0.0, 1.0));
 }
 )";
+
+std::string LitSource(const char* body, int pattern) {
+  return "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + body;
+}
 
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
