@@ -9,13 +9,17 @@ namespace {
 
 class Builder {
  public:
-  explicit Builder(MeshData& m) : m_(m) {}
+  // placedByNormal: the shader puts vertices by their normal too (a torus).
+  Builder(MeshData& m, bool placedByNormal) : m_(m), placedByNormal_(placedByNormal) {}
 
   uint16_t Vertex(Vec3 p, Vec3 n, float cap = 0) {
     m_.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, cap});
     return static_cast<uint16_t>(m_.vertices.size() - 1);
   }
+  // A triangle, unless two of its corners are one point (a grid's row at a pole): such a triangle
+  // covers no pixel and would only cost the vertex and set-up work of a real one.
   void Tri(uint16_t a, uint16_t b, uint16_t c) {
+    if (Same(a, b) || Same(b, c) || Same(a, c)) return;
     m_.indices.push_back(a);
     m_.indices.push_back(b);
     m_.indices.push_back(c);
@@ -45,7 +49,19 @@ class Builder {
   }
 
  private:
+  // Two vertices the vertex shader puts at one point whatever the part's size: the same unit
+  // position and capsule hemisphere (and normal, where it places by the normal).
+  [[nodiscard]] bool Same(uint16_t i, uint16_t j) const {
+    const MeshVertex& a = m_.vertices[i];
+    const MeshVertex& b = m_.vertices[j];
+    constexpr float kEps = 1e-6f;
+    auto near = [](float x, float y) { return std::fabs(x - y) < kEps; };
+    if (!near(a.px, b.px) || !near(a.py, b.py) || !near(a.pz, b.pz) || a.cap != b.cap) return false;
+    return !placedByNormal_ || (near(a.nx, b.nx) && near(a.ny, b.ny) && near(a.nz, b.nz));
+  }
+
   MeshData& m_;
+  bool placedByNormal_;
 };
 
 Vec3 Ring(float u) {
@@ -151,12 +167,14 @@ void AddPlane(Builder& b) {
 struct Tessellation {
   int segments, rings;
 };
-constexpr Tessellation kSphereSteps[kDetailSteps] = {{16, 10}, {10, 6}, {6, 4}};
-constexpr Tessellation kBallSteps[kDetailSteps] = {{24, 16}, {12, 8}, {8, 5}};
-constexpr Tessellation kCapsuleSteps[kDetailSteps] = {{14, 4}, {8, 2}, {5, 1}};
-constexpr Tessellation kTorusSteps[kDetailSteps] = {{24, 8}, {14, 5}, {8, 4}};
-constexpr int kCylinderSteps[kDetailSteps] = {18, 10, 6};
-constexpr int kConeSteps[kDetailSteps] = {16, 10, 6};
+// Each step serves parts about half as large on screen as the one before; the last, a square or
+// pentagonal section, is for parts a few pixels across (most of a crowd's).
+constexpr Tessellation kSphereSteps[kDetailSteps] = {{16, 10}, {10, 6}, {6, 4}, {4, 3}};
+constexpr Tessellation kBallSteps[kDetailSteps] = {{24, 16}, {12, 8}, {8, 5}, {5, 3}};
+constexpr Tessellation kCapsuleSteps[kDetailSteps] = {{14, 4}, {8, 2}, {5, 1}, {4, 1}};
+constexpr Tessellation kTorusSteps[kDetailSteps] = {{24, 8}, {14, 5}, {8, 4}, {5, 3}};
+constexpr int kCylinderSteps[kDetailSteps] = {18, 10, 6, 4};
+constexpr int kConeSteps[kDetailSteps] = {16, 10, 6, 4};
 
 int ClampStep(int step) noexcept { return std::clamp(step, 0, kDetailSteps - 1); }
 
@@ -165,7 +183,7 @@ int ClampStep(int step) noexcept { return std::clamp(step, 0, kDetailSteps - 1);
 MeshData BuildMesh(MeshShape shape, int detailStep) {
   const auto s = static_cast<size_t>(ClampStep(detailStep));
   MeshData m;
-  Builder b(m);
+  Builder b(m, shape == MeshShape::Torus);
   switch (shape) {
     case MeshShape::Box: AddBox(b); break;
     case MeshShape::Sphere: AddSphere(b, kSphereSteps[s].segments, kSphereSteps[s].rings); break;

@@ -37,8 +37,9 @@ struct MeshData {
 inline constexpr int kShapeCount = static_cast<int>(MeshShape::Ball) + 1;
 
 // Level of detail: every round shape is built at kDetailSteps tessellations, step 0 the finest
-// (a ball 24 segments round), each later one coarser. Boxes and planes have one step.
-inline constexpr int kDetailSteps = 3;
+// (a ball 24 segments round), each later one coarser (the last a ball 5 segments round). Boxes
+// and planes have one step.
+inline constexpr int kDetailSteps = 4;
 
 // The unit mesh of the shape at a detail step (clamped to the steps there are).
 [[nodiscard]] MeshData BuildMesh(MeshShape shape, int detailStep = 0);

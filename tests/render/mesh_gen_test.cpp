@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace hs::render {
 namespace {
@@ -20,52 +21,109 @@ Vec3 Place(MeshShape shape, const MeshVertex& v, Vec3 size) {
   return {p.x * s.x, p.y * s.y + v.cap * s.w * 0.5f, p.z * s.z};
 }
 
-class EveryShape : public ::testing::TestWithParam<MeshShape> {};
+// Every shape at every detail step: the coarse steps are what a crowd is drawn with.
+class EveryShape : public ::testing::TestWithParam<std::tuple<MeshShape, int>> {
+ protected:
+  [[nodiscard]] MeshShape shape() const { return std::get<0>(GetParam()); }
+  [[nodiscard]] MeshData Mesh() const { return BuildMesh(shape(), std::get<1>(GetParam())); }
+};
 
 TEST_P(EveryShape, IndicesFormTrianglesOverTheVertices) {
-  const MeshData m = BuildMesh(GetParam());
+  const MeshData m = Mesh();
   ASSERT_FALSE(m.indices.empty());
   EXPECT_EQ(m.indices.size() % 3, 0u);
   for (uint16_t i : m.indices) ASSERT_LT(i, m.vertices.size());
 }
 
 TEST_P(EveryShape, NormalsHaveUnitLength) {
-  for (const MeshVertex& v : BuildMesh(GetParam()).vertices)
+  for (const MeshVertex& v : Mesh().vertices)
     EXPECT_NEAR(Length({v.nx, v.ny, v.nz}), 1.0f, 1e-3f);
 }
 
 TEST_P(EveryShape, EveryTriangleFacesAlongItsNormals) {
   // Placed at an uneven size, as a real part is, so the capsule's stretch and the torus's radii
-  // take part in the check.
-  const MeshShape shape = GetParam();
-  const MeshData m = BuildMesh(shape);
+  // take part in the check. A triangle of no area (two corners at a pole) would cost vertex and
+  // set-up work for no pixel, so there must be none.
+  const MeshShape shape = this->shape();
+  const MeshData m = Mesh();
   const Vec3 size = shape == MeshShape::Torus ? Vec3{1.0f, 0.2f, 1.0f} : Vec3{1.0f, 2.5f, 1.0f};
-  int checked = 0;
   for (size_t t = 0; t < m.indices.size(); t += 3) {
     const MeshVertex& a = m.vertices[m.indices[t]];
     const MeshVertex& b = m.vertices[m.indices[t + 1]];
     const MeshVertex& c = m.vertices[m.indices[t + 2]];
     const Vec3 pa = Place(shape, a, size), pb = Place(shape, b, size), pc = Place(shape, c, size);
     const Vec3 face = Cross(pb - pa, pc - pa);
-    if (Length(face) < 1e-7f) continue;  // the degenerate triangles at a pole
+    ASSERT_GT(Length(face), 1e-6f) << "triangle " << t / 3 << " has no area";
     const Vec3 n = Vec3{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
     EXPECT_GT(Dot(face, n), 0.0f) << "triangle " << t / 3 << " is wound the wrong way";
-    ++checked;
   }
-  EXPECT_GT(checked, 0);
 }
 
 TEST_P(EveryShape, UnitMeshFitsItsUnitBox) {
-  const MeshShape shape = GetParam();
-  if (shape == MeshShape::Torus) GTEST_SKIP() << "a torus is placed from its ring and tube radii";
-  for (const MeshVertex& v : BuildMesh(shape).vertices) {
+  if (shape() == MeshShape::Torus) GTEST_SKIP() << "a torus is placed from its ring and tube radii";
+  for (const MeshVertex& v : Mesh().vertices) {
     EXPECT_LE(std::fabs(v.px), 0.5f + 1e-5f);
     EXPECT_LE(std::fabs(v.py), 0.5f + 1e-5f);
     EXPECT_LE(std::fabs(v.pz), 0.5f + 1e-5f);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, EveryShape, ::testing::ValuesIn(kShapes));
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryShape, ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Range(0, kDetailSteps)));
+
+TEST(DetailStep, ChosenOutlineStaysWithinTheErrorAndIsTheCoarsestThatDoes) {
+  // For each round shape and a spread of sizes on screen: the polygon of the chosen step strays
+  // from the true outline by at most the error (r (1 - cos(pi/n))), unless even the finest step
+  // cannot keep it; the next coarser step would stray further; a larger part never gets a coarser
+  // step than a smaller one.
+  constexpr float kError = 0.75f;
+  auto strays = [](MeshShape shape, int step, float r) {
+    return r * (1 - std::cos(kPi / static_cast<float>(SegmentsAround(shape, step))));
+  };
+  for (MeshShape shape : kShapes) {
+    if (shape == MeshShape::Box || shape == MeshShape::Plane) continue;
+    int last = kDetailSteps - 1;
+    for (float r = 0.25f; r < 400; r *= 1.3f) {
+      const int step = DetailStepFor(shape, r, kError);
+      ASSERT_GE(step, 0);
+      ASSERT_LT(step, kDetailSteps);
+      if (step > 0) {
+        EXPECT_LE(strays(shape, step, r), kError) << static_cast<int>(shape) << " r " << r;
+      }
+      if (step < kDetailSteps - 1) {
+        EXPECT_GT(strays(shape, step + 1, r), kError) << static_cast<int>(shape) << " r " << r;
+      }
+      EXPECT_LE(step, last) << "a larger part got a coarser step: " << static_cast<int>(shape) << " r " << r;
+      last = step;
+    }
+    EXPECT_EQ(last, 0) << "a close-up of shape " << static_cast<int>(shape) << " is not drawn at the finest step";
+  }
+}
+
+TEST(DetailStep, FlatShapesAndDegenerateSizes) {
+  // Boxes and planes have one step whatever their size; a size of none, below none or NaN (a
+  // degenerate view) gets the coarsest step rather than an index out of range.
+  struct Case {
+    MeshShape shape;
+    float radius;
+    int step;
+  };
+  const Case cases[] = {
+      {MeshShape::Box, 0.1f, 0},         {MeshShape::Box, 500, 0},         {MeshShape::Plane, 3, 0},
+      {MeshShape::Sphere, 0, kDetailSteps - 1}, {MeshShape::Ball, -4, kDetailSteps - 1},
+      {MeshShape::Capsule, std::nanf(""), kDetailSteps - 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DetailStepFor(c.shape, c.radius, 0.75f), c.step) << static_cast<int>(c.shape) << " r " << c.radius;
+}
+
+TEST(DetailStep, EachStepOfARoundShapeHasFewerTrianglesThanTheOneBefore) {
+  for (MeshShape shape : kShapes) {
+    if (shape == MeshShape::Box || shape == MeshShape::Plane) continue;
+    for (int step = 1; step < kDetailSteps; ++step)
+      EXPECT_LT(BuildMesh(shape, step).indices.size(), BuildMesh(shape, step - 1).indices.size())
+          << static_cast<int>(shape) << " step " << step;
+  }
+}
 
 TEST(ShapeScale, CapsuleKeepsRoundCapsAndReachesItsFullHeight) {
   const MeshShape shape = MeshShape::Capsule;
