@@ -1,8 +1,16 @@
 #include "app/sim/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "platform/json/bounded_json.h"
 
 namespace hs::sim {
 
@@ -30,8 +38,10 @@ bool ReadString(const json& obj, const char* key, std::string& out) {
 
 // Parses one non-blank line; gives an empty string on success or the reason it is bad.
 std::string ParseLine(std::string_view text, ScriptAction& a) {
-  const json obj = json::parse(text.begin(), text.end(), nullptr, false);
-  if (obj.is_discarded()) return "not valid JSON";
+  // Bounded first: a line nested thousands deep or a tap at 1e39 is refused before it is read.
+  const BoundedJson parsed = ParseBoundedJson(text, kScriptLineJsonLimits);
+  if (!parsed.ok()) return parsed.problem;
+  const json& obj = parsed.value;
   if (!obj.is_object()) return "a line must be a JSON object";
   if (!ReadNumber(obj, "at", a.at) || a.at < 0) return "\"at\" must be a number of seconds >= 0";
   std::string verb;
@@ -45,7 +55,7 @@ std::string ParseLine(std::string_view text, ScriptAction& a) {
     std::string name;
     if (!ReadString(obj, "key", name)) return "key needs \"key\", a key name such as \"N\"";
     auto key = KeyFromName(name);
-    if (!key) return "unknown key \"" + name + "\"";
+    if (!key) return "unknown key " + QuoteForMessage(name);
     a.kind = ScriptAction::Kind::Key;
     a.key = *key;
   } else if (verb == "click") {
@@ -58,7 +68,7 @@ std::string ParseLine(std::string_view text, ScriptAction& a) {
   } else if (verb == "quit") {
     a.kind = ScriptAction::Kind::Quit;
   } else {
-    return "unknown action \"" + verb + "\" (tap, key, click, tapObject, quit)";
+    return "unknown action " + QuoteForMessage(verb) + " (tap, key, click, tapObject, quit)";
   }
   return {};
 }
@@ -71,6 +81,29 @@ bool IsBlankOrComment(std::string_view line) {
 }
 
 }  // namespace
+
+std::variant<std::string, ScriptError> ReadScriptText(const std::string& name) {
+  const bool fromStdin = name == "-";
+  const std::string label = fromStdin ? "standard input" : "'" + name + "'";
+  const int fd = fromStdin ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ScriptError{"cannot read script " + label + " (" + std::strerror(errno) + ")"};
+  std::string text;
+  std::string problem;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) problem = "it is a folder";
+  char chunk[8192];
+  while (problem.empty()) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) problem = std::strerror(errno);
+    if (got <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+    if (text.size() > kMaxScriptBytes) problem = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+  }
+  if (!fromStdin) ::close(fd);
+  if (!problem.empty()) return ScriptError{"cannot read script " + label + " (" + problem + ")"};
+  return text;
+}
 
 std::variant<std::vector<ScriptAction>, ScriptError> ParseScript(std::string_view text,
                                                                  std::string_view source) {

@@ -16,15 +16,17 @@ namespace {
 
 using nlohmann::ordered_json;
 
-ordered_json StoreToJson(const KeyValueStore& store) {
-  ordered_json out = ordered_json::object();
+// The store as JSON text. A plain (sorted) JSON object, not an ordered one: each insertion into an
+// ordered object searches it from the start, which made a dump of 100,000 keys take seconds.
+std::string StoreToJsonText(const KeyValueStore& store) {
+  nlohmann::json out = nlohmann::json::object();
   for (const std::string& key : store.Keys()) {
     const auto value = store.Get(key);
     if (!value) continue;
-    if (const int* i = std::get_if<int>(&*value)) out[key] = *i;
-    else out[key] = std::get<float>(*value);
+    if (const int* i = std::get_if<int>(&*value)) out.emplace(key, *i);
+    else out.emplace(key, std::get<float>(*value));
   }
-  return out;
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 ordered_json EnemiesToJson(const game::EnemyManager& em) {
@@ -57,8 +59,11 @@ std::string DumpState(Engine& engine) {
   out["frame"] = engine.clock().frameCount();
   out["timeScale"] = engine.clock().timeScale();
   AddLevelState(engine, out);
-  out["store"] = StoreToJson(engine.store());
-  return out.dump();
+  // The store goes last, spliced in as text (see StoreToJsonText).
+  std::string text = out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  text.pop_back();
+  text += ",\"store\":" + StoreToJsonText(engine.store()) + "}";
+  return text;
 }
 
 }  // namespace hs::sim

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hs {
@@ -68,20 +69,38 @@ std::string WriteFileAtomically(const fs::path& target, std::string_view bytes) 
   return "";
 }
 
-FileContents ReadWholeFile(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return {};
-  if (ec) return {true, "", ec.message() + " while checking " + path.string()};
-  if (!fs::is_regular_file(status)) return {true, "", "it is not a regular file"};
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return {true, "", SystemProblem(errno, "opening", path)};
+FileContents ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
+  // Opened without blocking and only then checked: a FIFO put in the file's place must not hang the
+  // start, and checking the open file (not the name) leaves no gap for the name to change.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return {true, "", SystemProblem(errno, "opening", path)};
+  }
   FileContents contents{true, "", ""};
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.bytes.append(chunk, got);
-  if (std::ferror(file)) contents.problem = SystemProblem(errno ? errno : EIO, "reading", path);
-  std::fclose(file);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    contents.problem = SystemProblem(errno, "checking", path);
+  } else if (!S_ISREG(info.st_mode)) {
+    contents.problem = "it is not a regular file";
+  } else {
+    char chunk[4096];
+    while (contents.bytes.size() <= maxBytes) {
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        contents.problem = SystemProblem(errno, "reading", path);
+        break;
+      }
+      if (got == 0) break;
+      contents.bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (contents.problem.empty() && contents.bytes.size() > maxBytes) {
+      contents.problem = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    }
+  }
+  ::close(fd);
+  if (!contents.problem.empty()) contents.bytes.clear();
   return contents;
 }
 

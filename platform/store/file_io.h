@@ -25,7 +25,9 @@ struct FileContents {
   std::string problem;  // "" if the file was read whole (or does not exist)
 };
 
-[[nodiscard]] FileContents ReadWholeFile(const std::filesystem::path& file);
+// Reads a regular file of at most `maxBytes` bytes; anything else (a folder, a device, a FIFO, a
+// larger file) is a problem, and nothing more than maxBytes + 1 bytes is ever read.
+[[nodiscard]] FileContents ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 struct MovedAside {
   std::filesystem::path keptAs;  // empty if the file could not be moved

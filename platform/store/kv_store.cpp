@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/json/bounded_json.h"
 #include "platform/store/file_io.h"
 #include "platform/store/save_format.h"
 
@@ -62,7 +63,7 @@ bool KeyValueStore::Open(const fs::path& dir) {
 }
 
 void KeyValueStore::LoadFile() {
-  const FileContents contents = ReadWholeFile(file_);
+  const FileContents contents = ReadWholeFile(file_, kSaveJsonLimits.maxBytes);
   if (!contents.exists) return;
   std::string problem = contents.problem;
   if (problem.empty()) {

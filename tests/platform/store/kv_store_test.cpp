@@ -170,7 +170,7 @@ TEST_F(StoreTest, NonFiniteFloatsAreRefusedWithOneMessage) {
 struct CorruptCase {
   const char* name;
   std::string bytes;
-  const char* problem;  // part of the message that says what is wrong
+  std::string problem;  // part of the message that says what is wrong
 };
 
 void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
@@ -189,6 +189,7 @@ TEST_P(CorruptFileTest, IsKeptAsideAndPlayStartsFromDefaults) {
   EXPECT_NE(line.find(SavePath().string()), std::string::npos) << line;
   EXPECT_NE(line.find(kept.string()), std::string::npos) << line;
   EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+  EXPECT_LT(line.size(), 400u) << "a message quotes at most a short piece of the file";
 
   EXPECT_TRUE(store.IsPersistent());
   EXPECT_TRUE(store.Keys().empty());
@@ -224,7 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"nullInFloats", R"({"version":1,"floats":{"Money":null}})", "not a number"},
         CorruptCase{"floatTooLarge", R"({"version":1,"floats":{"Money":1e39}})", "out of range"},
         CorruptCase{"keyInBoth", R"({"version":1,"ints":{"a":1},"floats":{"a":2}})", "also under"},
-        CorruptCase{"newlineInBadKey", "{\"version\":1,\"ints\":{\"a\\nb\":true}}", "not a whole number"}),
+        CorruptCase{"newlineInBadKey", "{\"version\":1,\"ints\":{\"a\\nb\":true}}", "not a whole number"},
+        // 200 KB whose "version" is nested 100,000 lists deep: refused before the value is built, so
+        // nothing recurses once per level (printing it in the message used to crash every start).
+        CorruptCase{"deepVersion", "{\"version\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                    "version[0][0][0][0][0][0][0]: nested deeper than 8 levels"},
+        // A 1 MB unknown field is named, cut, with its length.
+        CorruptCase{"hugeUnknownField", "{\"version\":1,\"" + std::string(1 << 20, 'k') + "\":0}",
+                    "unknown field \"" + std::string(48, 'k') + "...\" (1048576 bytes)"}),
     [](const ::testing::TestParamInfo<CorruptCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StoreTest, KeptFilesAreNeverOverwritten) {
