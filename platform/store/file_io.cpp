@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,14 +20,18 @@ namespace fs = std::filesystem;
   return std::string(std::strerror(error)) + " while " + doing + " " + path.string();
 }
 
-// Writes, flushes and syncs `bytes` into an open file; returns the errno of the first failure, or 0.
-[[nodiscard]] int WriteAndSync(std::FILE* file, std::string_view bytes) noexcept {
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return errno ? errno : EIO;
-  if (std::fflush(file) != 0) return errno ? errno : EIO;
-  // fflush only hands the bytes to the kernel; without fsync a power cut after the rename can leave
+// Writes `bytes` whole into an open file and syncs it to disk; returns the errno of the first
+// failure, or 0.
+[[nodiscard]] int WriteAndSync(int fd, std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return wrote < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  // write only hands the bytes to the kernel; without fsync a power cut after the rename can leave
   // an empty file under the final name.
-  if (::fsync(::fileno(file)) != 0) return errno;
+  if (::fsync(fd) != 0) return errno;
   return 0;
 }
 
@@ -50,19 +56,32 @@ fs::path TempPathFor(const fs::path& target) {
   return temp;
 }
 
+void RemoveLeftoverTempFiles(const fs::path& target) noexcept {
+  const std::string prefix = TempPathFor(target).filename().string();
+  std::error_code ec;
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::vector<fs::path> leftovers;  // collected first: the folder is not changed while it is listed
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(it->path());
+  }
+  for (const fs::path& leftover : leftovers) fs::remove(leftover, ec);
+}
+
 std::string WriteFileAtomically(const fs::path& target, std::string_view bytes) {
-  const fs::path temp = TempPathFor(target);
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) return SystemProblem(errno, "creating", temp);
-  int error = WriteAndSync(file, bytes);
-  if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
+  std::string temp = TempPathFor(target).string() + "-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return SystemProblem(errno, "creating", fs::path(temp));
+  // mkstemp makes the file private (0600); a save is as readable as any file the player makes.
+  (void)::fchmod(fd, 0644);
+  int error = WriteAndSync(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    std::remove(temp.c_str());
-    return SystemProblem(error, "writing", temp);
+    ::unlink(temp.c_str());
+    return SystemProblem(error, "writing", fs::path(temp));
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     error = errno;
-    std::remove(temp.c_str());
+    ::unlink(temp.c_str());
     return SystemProblem(error, "renaming it over", target);
   }
   SyncDirectory(target.parent_path());

@@ -2,8 +2,11 @@
 // wrong (a corrupt file, a write cut short, a directory that cannot be written, a NaN).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <bit>
 #include <cfloat>
@@ -28,6 +31,41 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
+
+// Lowers this process's file-size limit (writes past it fail with EFBIG instead of a signal) until
+// lifted or destroyed.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() { Lift(); }
+  void Lift() {
+    if (lifted_) return;
+    lifted_ = true;
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+  bool lifted_ = false;
+};
+
+int TempFilesIn(const fs::path& dir) {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    n += entry.path().filename().string().rfind("save.json.tmp", 0) == 0;
+  }
+  return n;
+}
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -282,10 +320,9 @@ TEST_F(StoreTest, FailingWritesAreToldOnceAndKeptInMemoryUntilASaveSucceeds) {
   int fileWrites = 0;
   store.afterWrite = [&] { ++fileWrites; };
 
-  // Something in the way of the temporary file makes every write fail, even for root.
-  const fs::path blocker = TempPathFor(SavePath());
-  fs::create_directory(blocker);
-  WriteFile(blocker / "inside", "x");
+  // A file-size limit smaller than the save makes every write fail, even for root (each temporary
+  // file has a fresh name, so nothing put in its way could block it).
+  FileSizeLimit limit(16);
   store.SetInt("level", 2);
   store.SetFloat("Money", 3);
   store.SetInt("level", 3);
@@ -296,8 +333,10 @@ TEST_F(StoreTest, FailingWritesAreToldOnceAndKeptInMemoryUntilASaveSucceeds) {
   EXPECT_EQ(ReadFile(SavePath()), lastGood);
   EXPECT_EQ(fileWrites, 0);
 
+  EXPECT_EQ(TempFilesIn(dir()), 0) << "a failed write leaves no temporary file";
+
   // Once the way is clear, the next set writes everything, even if it changes nothing itself.
-  fs::remove_all(blocker);
+  limit.Lift();
   store.SetInt("level", 3);
   EXPECT_EQ(fileWrites, 1);
   EXPECT_EQ(messages_.size(), 1u);
