@@ -9,6 +9,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/describe.h"
+#include "platform/ui/slider.h"
 
 namespace hs::sim {
 
@@ -42,7 +43,13 @@ void AddLevelState(Engine& engine, ordered_json& out) {
   if (auto* gm = engine.FindObjectOfType<GameManager>()) out["gameState"] = GameManager::StatusName(gm->gameStatus);
   if (engine.FindObjectOfType<LevelManager>()) out["level"] = LevelManager::Instance()->Level();
   if (engine.FindObjectOfType<EconomyManager>()) out["coins"] = EconomyManager::Instance()->Coin();
-  if (auto* ui = engine.FindObjectOfType<UIManager>()) out["wallHealth"] = ui->WallHealth();
+  if (auto* ui = engine.FindObjectOfType<UIManager>()) {
+    out["wallHealth"] = ui->WallHealth();
+    // The wall's full health: the health bar's full value once play has shown it (the level's
+    // starting health, upgrade included); before that, the health itself.
+    const Slider* bar = ui->currentHealthSlider.Get();
+    out["wallMaxHealth"] = bar && bar->gameObject().activeSelf() ? bar->maxValue() : ui->WallHealth();
+  }
   if (auto* em = engine.FindObjectOfType<EnemyManager>()) {
     out["wave"] = em->waveCount;
     out["kills"] = em->enemyCount;
