@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit suites, scenarios and screenshot
 # tests in the debug preset (the screenshots under Xvfb when there is no display), the same suites
-# again under AddressSanitizer + UndefinedBehaviorSanitizer, the browser build, and the browser test
-# (headless Chromium with a phone's screen and touch playing the browser build).
+# again under AddressSanitizer + UndefinedBehaviorSanitizer, a short run of each fuzz target, the
+# browser build, and the browser test (headless Chromium with a phone's screen and touch playing the
+# browser build).
 # `--quick` runs the debug suites only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +31,10 @@ run_preset() {
 run_preset debug
 [ "$quick" = 1 ] && exit 0
 run_preset asan
+
+# Each fuzz target for a short, bounded time (HS_FUZZ_SECONDS, default 20); scripts/fuzz.sh says more.
+echo "== fuzz: each target for ${HS_FUZZ_SECONDS:-20} s"
+scripts/fuzz.sh "${HS_FUZZ_SECONDS:-20}"
 
 echo "== web: configure and build"
 export NODE_PATH=/usr/share/nodejs
