@@ -96,7 +96,10 @@ class Checker final : public json::json_sax_t {
     std::string path;
     for (const Frame& frame : frames_) {
       if (frame.list) {
-        path += "[" + std::to_string(frame.index) + "]";
+        // Appended piece by piece: g++ 12 at -O2 gives a false -Wrestrict on "[" + std::string(...).
+        path += '[';
+        path += std::to_string(frame.index);
+        path += ']';
       } else {
         if (!path.empty()) path += '.';
         path += frame.key;

@@ -3,6 +3,9 @@
 
 #include <utility>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include "platform/store/file_io.h"
 #include "platform/store/save_format.h"
 
@@ -18,7 +21,15 @@ bool SaveWriter::ThreadsAvailable() noexcept {
 
 SaveWriter::SaveWriter(std::filesystem::path file, bool threaded)
     : file_(std::move(file)), threaded_(threaded && ThreadsAvailable()) {
-  if (threaded_) thread_ = std::thread([this] { Run(); });
+  if (!threaded_) return;
+  thread_ = std::thread([this] { Run(); });
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // A batch thread never preempts the thread that woke it: the frame that hands over a save goes on
+  // to its end, and the writer runs beside it or after it. Without this the writer, woken on the
+  // frame's own core, could run its encoding inside the frame. Best effort: a refusal changes nothing.
+  sched_param param{};
+  (void)pthread_setschedparam(thread_.native_handle(), SCHED_BATCH, &param);
+#endif
 }
 
 SaveWriter::~SaveWriter() {
