@@ -46,6 +46,8 @@ TEST_P(FuzzInputs, ReplayWithoutAFault) {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
       SCOPED_TRACE(file.string());
+      // Said before the run: a fault that aborts the process still names its input.
+      std::fprintf(stderr, "replaying %s\n", file.c_str());
       const std::string bytes = ReadAll(file);
       EXPECT_EQ(GetParam().run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
       ++replayed;
