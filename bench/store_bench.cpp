@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/script.h"
+#include "app/sim/script_player.h"
 #include "app/sim/state_dump.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
@@ -61,48 +62,6 @@ std::vector<hs::sim::ScriptAction> FullGameScript() {
   }
   return std::get<std::vector<hs::sim::ScriptAction>>(std::move(parsed));
 }
-
-// Feeds the script as the headless program does: actions whose time has come go in before the frame,
-// a tap's pointer and a key come up on the next frame.
-class Feeder {
- public:
-  explicit Feeder(std::vector<hs::sim::ScriptAction> actions) : actions_(std::move(actions)) {}
-  void Feed(hs::Engine& engine, double now) {
-    if (held_) engine.input().QueuePointerUp(at_);
-    for (hs::Key k : keys_) engine.input().QueueKey(k, false);
-    held_ = false;
-    keys_.clear();
-    while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) Apply(engine, actions_[next_++]);
-  }
-  [[nodiscard]] bool quit() const noexcept { return quit_; }
-
- private:
-  void Tap(hs::Engine& engine, hs::Vec2 p) {
-    engine.input().QueuePointerDown(p);
-    held_ = true;
-    at_ = p;
-  }
-  void Apply(hs::Engine& engine, const hs::sim::ScriptAction& a) {
-    using Kind = hs::sim::ScriptAction::Kind;
-    switch (a.kind) {
-      case Kind::Tap: Tap(engine, a.point); break;
-      case Kind::Key:
-        engine.input().QueueKey(a.key, true);
-        keys_.push_back(a.key);
-        break;
-      case Kind::Click: (void)hs::game::ClickButton(engine, a.name); break;
-      case Kind::TapObject:
-        if (auto p = hs::game::ScreenPositionOfNearest(engine, a.name)) Tap(engine, *p);
-        break;
-      case Kind::Quit: quit_ = true; break;
-    }
-  }
-  std::vector<hs::sim::ScriptAction> actions_;
-  std::size_t next_ = 0;
-  std::vector<hs::Key> keys_;
-  bool held_ = false, quit_ = false;
-  hs::Vec2 at_{};
-};
 
 struct Peer {
   std::vector<double> fastest;  // per frame, over the iterations
@@ -169,12 +128,12 @@ void BM_ScriptedLevelFrames(benchmark::State& state) {
       setup.content = content;
       if (onDisk) setup.saveDir = pattern;
       hs::game::InstallGame(engine, setup);
-      Feeder feeder(script);
+      hs::sim::ScriptPlayer player(script);
       constexpr double kDt = 1.0 / 60;
-      for (std::size_t frame = 0; static_cast<double>(frame) * kDt < 526 && !feeder.quit(); ++frame) {
+      for (std::size_t frame = 0; static_cast<double>(frame) * kDt < 526 && !engine.quitRequested(); ++frame) {
         const std::uint64_t changes = engine.store().ChangeCount();
         const auto start = std::chrono::steady_clock::now();
-        feeder.Feed(engine, static_cast<double>(frame) * kDt);
+        player.Feed(engine, static_cast<double>(frame) * kDt, static_cast<int64_t>(frame) + 1);
         engine.Step(static_cast<float>(kDt));
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         all.push_back(us);

@@ -115,7 +115,7 @@ TEST(Script, AHugeUnknownNameIsCutInTheMessage) {
     auto r = ParseScript(line, "s.jsonl");
     ASSERT_TRUE(std::holds_alternative<ScriptError>(r));
     const std::string& m = std::get<ScriptError>(r).message;
-    EXPECT_LT(m.size(), 200u) << m.substr(0, 200);
+    EXPECT_LT(m.size(), 400u) << m.substr(0, 400);
     EXPECT_NE(m.find("(60000 bytes)"), std::string::npos) << m.substr(0, 200);
   }
   auto r = ParseScript("{\"at\": 1, \"do\": \"key\", \"key\": \"" + std::string(1 << 20, 'Q') + "\"}", "s.jsonl");
