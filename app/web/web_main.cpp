@@ -7,13 +7,13 @@
 //
 // Input: touches and the mouse on the canvas through html5.h, every handled event prevented (with
 // `touch-action: none` on the canvas) so the page never scrolls, zooms or fakes mouse clicks. The
-// first finger down is the game's pointer. Positions are CSS pixels times the canvas's pixel
-// ratio: the device's, but at most kMaxPixelRatio (a phone at 3 would otherwise draw 3.2 million
-// pixels a frame, nine times its CSS size, for detail the eye barely sees).
+// first finger down is the game's pointer. Positions are CSS pixels times the device's pixel ratio.
 //
-// Resolution: the 3D scene is drawn at a render scale that follows the frame time (lowered when
-// frames run long, raised when they are fast, app/common/dynamic_resolution.h); the HUD is always
-// drawn at the canvas's resolution, so its text stays sharp.
+// Resolution: the canvas has the device's own pixels, and the HUD is always drawn at that
+// resolution, so its text stays sharp. The 3D scene is drawn at most at kMaxScenePixelRatio (a phone
+// at 3 would otherwise shade 3.2 million pixels a frame, nine times its CSS size, for detail the eye
+// barely sees), and below that at a render scale that follows the frame time (lowered when frames
+// run long, raised when they are fast, app/common/dynamic_resolution.h).
 //
 // Around the game runs the shell (app/shell): the pause button and overlay, the sound and music
 // settings with the on-screen mute, the music, and a recording of the session kept in memory for
@@ -59,7 +59,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSaveDir = "/save";
 constexpr const char* kContentDir = "/content";
 constexpr float kMaxAspect = 9.0f / 16.0f;  // wider screens (a desktop browser) get a letterbox
-constexpr double kMaxPixelRatio = 2;
+constexpr double kMaxScenePixelRatio = 2;
 
 // A recording past this size stops (some six hours of play): the page's memory is not the place
 // for more.
@@ -76,6 +76,7 @@ struct App {
   hs::frontend::DynamicResolution dynamic;
   int canvasWidth = 0, canvasHeight = 0;
   double pixelRatio = 1;
+  float sceneScaleCap = 1;  // the largest render scale: kMaxScenePixelRatio over the device's ratio
   double lastTime = 0;
   double lastInput = 0;
   bool visible = true;
@@ -109,7 +110,8 @@ void ShowError(const std::string& message) {
 void Resize(App& app) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  app.pixelRatio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+  app.pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+  app.sceneScaleCap = static_cast<float>(std::min(1.0, kMaxScenePixelRatio / app.pixelRatio));
   const int w = std::max(1, static_cast<int>(cssW * app.pixelRatio + 0.5));
   const int h = std::max(1, static_cast<int>(cssH * app.pixelRatio + 0.5));
   if (w != app.canvasWidth || h != app.canvasHeight) {
@@ -175,7 +177,8 @@ void Frame() {
   const bool running = app.visible && !app.shell->paused();
   if (app.visible) app.shell->Frame(static_cast<float>(dt));
   // Only frames of the game in play say what the scene costs to draw.
-  if (running) app.renderer->SetRenderScale(app.dynamic.OnFrame(dt * 1000.0));
+  const float dynamicScale = running ? app.dynamic.OnFrame(dt * 1000.0) : app.dynamic.scale();
+  app.renderer->SetRenderScale(dynamicScale * app.sceneScaleCap);
   UpdateWakeLock(app, now);
   // A paused game is drawn again only when what the overlay shows, or the canvas, changes.
   const bool changed = app.shell->revision() != app.drawnRevision || w != app.canvasWidth || h != app.canvasHeight;
@@ -355,7 +358,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
 EMSCRIPTEN_KEEPALIVE void hs_unlock_audio() {
   if (!g_app || !g_app->audio || g_app->audio->attached()) return;
   g_app->audio->Attach(hs::CreateOpenALAudioBackend([](std::string_view m) {
-    std::fprintf(stderr, "hoopsiege: no sound: %.*s\n", static_cast<int>(m.size()), m.data());
+    std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(m.size()), m.data());
   }));
 }
 
