@@ -173,7 +173,7 @@ void BM_ScriptedLevelFrames(benchmark::State& state) {
   state.counters["saving_over_2x_pct"] = saving.empty() ? 0 : 100.0 * over(saving) / static_cast<double>(saving.size());
   if (state.range(0) == 3) CompareWithoutDisk(state);
 }
-BENCHMARK(BM_ScriptedLevelFrames)->ArgName("writes")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptedLevelFrames)->ArgName("writes")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_DumpStoredKeys(benchmark::State& state) {
   hs::Engine engine;

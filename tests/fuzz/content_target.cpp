@@ -15,6 +15,7 @@
 #include "game/scenes/game_setup.h"
 #include "platform/core/engine.h"
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/platform/store/temp_dir.h"
 
 namespace hs::fuzz {
 namespace {
@@ -27,24 +28,6 @@ const char* const kFiles[] = {"game.json",    "levels.json",    "sounds.json",  
                               "field.json",   "upgrades.json",  "tutorial.json", "controllers/melee.json",
                               "controllers/ranged.json", "controllers/stagger.json", "controllers/hoop.json"};
 
-std::string ReadAll(const fs::path& path) {
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char chunk[8192];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
-    std::fclose(f);
-  }
-  return bytes;
-}
-
-void WriteAll(const fs::path& path, std::string_view bytes) {
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
 // A copy of the repository's content in a temporary folder, made on first use, removed at exit.
 class ContentCopy {
  public:
@@ -53,7 +36,7 @@ class ContentCopy {
     if (!::mkdtemp(pattern.data())) std::abort();
     dir_ = fs::path(pattern) / "content";
     fs::copy(HS_CONTENT_DIR, dir_, fs::copy_options::recursive);
-    for (const char* name : kFiles) originals_.push_back(ReadAll(dir_ / name));
+    for (const char* name : kFiles) originals_.push_back(test::ReadFile(dir_ / name));
   }
   ~ContentCopy() {
     std::error_code ec;
@@ -105,9 +88,9 @@ int FuzzContent(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = lineEnd < input.size() ? input.substr(lineEnd + 1) : std::string_view{};
   ContentCopy& copy = Copy();
   const fs::path path = copy.dir() / kFiles[file];
-  WriteAll(path, text);
+  test::WriteFile(path, text);
   auto loaded = game::LoadContent(copy.dir());
-  WriteAll(path, copy.original(file));
+  test::WriteFile(path, copy.original(file));
   if (const auto* error = std::get_if<game::ContentError>(&loaded)) {
     // One line that names the file.
     if (error->message.empty() || error->message.find('\n') != std::string::npos) std::abort();

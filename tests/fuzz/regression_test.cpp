@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/platform/store/temp_dir.h"
 
 namespace hs::fuzz {
 namespace {
@@ -22,17 +23,6 @@ struct Target {
 };
 
 void PrintTo(const Target& t, std::ostream* out) { *out << t.name; }
-
-std::string ReadAll(const fs::path& path) {
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char chunk[8192];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
-    std::fclose(f);
-  }
-  return bytes;
-}
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
 
@@ -48,7 +38,7 @@ TEST_P(FuzzInputs, ReplayWithoutAFault) {
       SCOPED_TRACE(file.string());
       // Said before the run: a fault that aborts the process still names its input.
       std::fprintf(stderr, "replaying %s\n", file.c_str());
-      const std::string bytes = ReadAll(file);
+      const std::string bytes = test::ReadFile(file);
       EXPECT_EQ(GetParam().run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
       ++replayed;
     }
