@@ -28,7 +28,6 @@ class DirectoryLock {
   // Tries once, without waiting. On Failed, `problem` says why (the folder cannot be written, ...).
   [[nodiscard]] Result TryLock(const std::filesystem::path& dir, std::string& problem);
   void Release() noexcept;
-  [[nodiscard]] bool held() const noexcept { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
