@@ -6,6 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/hud/tap_tap_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/describe.h"
@@ -49,6 +50,9 @@ void AddLevelState(Engine& engine, ordered_json& out) {
     // starting health, upgrade included); before that, the health itself.
     const Slider* bar = ui->currentHealthSlider.Get();
     out["wallMaxHealth"] = bar && bar->gameObject().activeSelf() ? bar->maxValue() : ui->WallHealth();
+    // The dial's own flag, read through the HUD hub: the dial is hidden in the menu.
+    const Transform* dial = ui->chronometer.Get();
+    if (const Chronometer* c = dial ? dial->gameObject().GetComponent<Chronometer>() : nullptr) out["fastTime"] = c->isFast();
   }
   if (auto* em = engine.FindObjectOfType<EnemyManager>()) {
     out["wave"] = em->waveCount;

@@ -104,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // A tap no float can hold was once accepted and traced as null.
                       BadLine{"{\"at\": 1, \"do\": \"tap\", \"x\": 1e39, \"y\": 5}", "x: the number 1e39 is out of range"},
                       BadLine{"{\"at\": 1e400, \"do\": \"quit\"}", "too large for any float"},
-                      BadLine{"{\"at\": 1, \"do\": \"quit\", \"x\": [[[[[0]]]]]}", "x[0][0][0]: nested deeper than 4 levels"}));
+                      BadLine{"{\"at\": 1, \"do\": \"quit\", \"x\": [[[[[0]]]]]}", "x[0][0][0]: nested deeper than 4 levels"},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\"}", "ball needs \"damage\""},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": -5}", "from 0 to 1000000"},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": 1e39}", "damage: the number 1e39 is out of range"},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": 5, \"fire\": 1}", "\"fire\" must be true or false"}));
 
 // A name the parser does not know is quoted cut, so a long key does not become a long message; a
 // line of a megabyte is refused by its length alone.
@@ -121,6 +125,21 @@ TEST(Script, AHugeUnknownNameIsCutInTheMessage) {
   auto r = ParseScript("{\"at\": 1, \"do\": \"key\", \"key\": \"" + std::string(1 << 20, 'Q') + "\"}", "s.jsonl");
   ASSERT_TRUE(std::holds_alternative<ScriptError>(r));
   EXPECT_EQ(std::get<ScriptError>(r).message, "s.jsonl:1: larger than 65536 bytes (1048609 bytes)");
+}
+
+TEST(Script, ABallCarriesItsDamageAndFlagsWhichDefaultToFalse) {
+  auto r = ParseScript("{\"at\": 1, \"do\": \"ball\", \"damage\": 12.5, \"bomb\": true, \"ricochet\": true}\n"
+                       "{\"at\": 2, \"do\": \"ball\", \"damage\": 0}",
+                       "s.jsonl");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptAction>>(r)) << std::get<ScriptError>(r).message;
+  const auto& a = std::get<std::vector<ScriptAction>>(r);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].kind, ScriptAction::Kind::Ball);
+  EXPECT_EQ(a[0].damage, 12.5f);
+  EXPECT_TRUE(a[0].bomb);
+  EXPECT_FALSE(a[0].fire);
+  EXPECT_TRUE(a[0].ricochet);
+  EXPECT_FALSE(a[1].bomb || a[1].fire || a[1].ricochet);
 }
 
 }  // namespace
