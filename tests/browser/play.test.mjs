@@ -64,15 +64,13 @@ test('plays on a phone in the browser and keeps its save across a reload', { tim
     await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
     await page.waitForSelector('#start .tap:text("Tap to play")');
 
-    // The canvas fills the screen at the device's resolution, up to the game's cap of 2 pixels per
-    // CSS pixel (kMaxPixelRatio in app/web/web_main.cpp), and takes every touch itself.
+    // The canvas fills the screen at the device's resolution and takes every touch itself.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, touchAction: getComputedStyle(c).touchAction };
     });
-    const ratio = Math.min(3, 2);
-    assert.equal(canvas.w, 390 * ratio);
-    assert.equal(canvas.h, 844 * ratio);
+    assert.equal(canvas.w, 390 * 3);
+    assert.equal(canvas.h, 844 * 3);
     assert.equal(canvas.touchAction, 'none');
 
     // Tap to play takes the cover away.
