@@ -9,9 +9,8 @@
 #   release  the release build as `scripts/run.sh` makes it (-Werror with optimisation), its suites,
 #            and scripts/run.sh itself: --help, `sim --seconds 5`, the window under Xvfb for a few
 #            seconds (with one line, the game's own, when there is no sound device)
-#   web      the browser build, its gzipped size against its budget, the browser tests (headless
-#            Chromium with a phone's screen and touch; the shell's test replays with the debug
-#            stage's program), and `scripts/run.sh --web` serving the game
+#   web      the browser build, its gzipped size against its budget, the browser test (headless
+#            Chromium with a phone's screen and touch), and `scripts/run.sh --web` serving the game
 #
 # Stages run side by side as far as the cores allow. Each writes build/ci/STAGE.log, printed when
 # the stage fails; a line per stage gives its result and time, and the script fails when any stage
@@ -73,13 +72,7 @@ preset() {  # PRESET: configure, build and run the suites of one preset
   step test ctest --preset "$1" --parallel "$jobs"
 }
 
-stage_debug() {
-  step configure cmake --preset debug
-  step build cmake --build --preset debug --parallel "$jobs"
-  touch "$logs/debug.built"  # the web stage's browser tests use this build's program
-  step test ctest --preset debug --parallel "$jobs"
-}
-
+stage_debug() { preset debug; }
 stage_asan() { preset asan; }
 
 stage_release() {
@@ -123,24 +116,17 @@ stage_web() {
   step build cmake --build --preset web --parallel "$jobs"
   step "size budget" scripts/check_wasm_size.sh build/web/app/web/game.wasm
   step "npm ci" bash -c 'cd tests/browser && npm ci --no-audit --no-fund --silent'
-  step "native program" native_program
-  step "browser tests" env HS_WEB_DIR="$PWD/build/web/app/web" HS_PROGRAM="$PWD/build/debug/app/hoopsiege" \
+  # The shell's browser test replays the page's recording in the headless program: a build of its
+  # own here, so that this stage needs no other.
+  step "host program" build_host_program
+  step "browser test" env HS_WEB_DIR="$PWD/build/web/app/web" HS_PROGRAM="$PWD/build/web-host/app/hoopsiege" \
     node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs
   step "run.sh --web" smoke_web
 }
 
-# The shell's browser test replays a game saved in the browser with the headless program: the debug
-# stage's, once it is built (or built here when the debug stage is not part of this run).
-native_program() {
-  if [[ " ${stages[*]} " == *" debug "* ]]; then
-    until [ -f "$logs/debug.built" ]; do
-      [ -f "$logs/debug.result" ] && fail "the debug stage failed before building build/debug/app/hoopsiege"
-      sleep 2
-    done
-  else
-    cmake --preset debug
-    cmake --build --preset debug --parallel "$jobs" --target hoopsiege
-  fi
+build_host_program() {
+  cmake --preset release -B build/web-host -DHS_WINDOW=OFF -DHS_BUILD_TESTS=OFF -DHS_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/web-host --target hoopsiege --parallel "$jobs"
 }
 
 # `scripts/run.sh --web PORT` builds and serves the browser game: its page and wasm must answer.

@@ -374,7 +374,6 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
       fpsFrames = 0;
     }
   }
-  if (o.seconds) std::printf("hoopsiege: window closed after %g s, %lld frames\n", *o.seconds, stepped);
   int status = 0;
   if (record) {
     shell.EndRecording();
@@ -385,6 +384,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
       std::printf("recorded the game into %s\n", o.record->c_str());
     }
   }
+  if (o.seconds) std::printf("hoopsiege: window closed after %g s, %lld frames\n", *o.seconds, stepped);
   engine.Shutdown();
   renderer.reset();
   glfwDestroyWindow(window);
