@@ -136,9 +136,13 @@ int KeyValueStore::GetIntInRange(std::string_view key, int fallback, int lo, int
   const int value = GetInt(key, fallback);
   if (value >= lo && value <= hi) return value;
   const int read = value < lo ? lo : hi;
-  if (rangeReported_.emplace(key).second)
-    Report("\"" + std::string(key) + "\" holds " + std::to_string(value) + ", outside " + std::to_string(lo) + " to " +
-           std::to_string(hi) + "; read as " + std::to_string(read));
+  if (rangeReported_.emplace(key).second) {
+    // Appended piece by piece: `"\"" + std::string(key)` trips g++ 12's false -Wrestrict at -O2.
+    std::string message = std::string("\"").append(key).append("\" holds ");
+    message += std::to_string(value) + ", outside " + std::to_string(lo) + " to " + std::to_string(hi) + "; read as " +
+               std::to_string(read);
+    Report(message);
+  }
   return read;
 }
 
