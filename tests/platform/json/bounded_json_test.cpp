@@ -25,6 +25,14 @@ struct Refusal {
   std::string problem;
 };
 
+// "[" + inside + "]", appended piece by piece: g++ 12 at -O2 gives a false -Wrestrict on "[" + std::string.
+std::string Wrapped(const std::string& inside) {
+  std::string s = "[";
+  s += inside;
+  s += ']';
+  return s;
+}
+
 class BoundedJsonRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(BoundedJsonRefuses, WithOnePhraseNamingThePlace) {
@@ -46,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"[1, 2", "not valid JSON (error at byte 6)"},
         Refusal{"{} {}", "not valid JSON (error at byte 4)"},
         Refusal{"", "not valid JSON (error at byte 1)"},
-        Refusal{"[" + std::string(1000, ' ') + "]", "larger than 1000 bytes (1002 bytes)"}));
+        Refusal{Wrapped(std::string(1000, ' ')), "larger than 1000 bytes (1002 bytes)"}));
 
 TEST(QuoteForMessage, CutsLongTextsAtACharacterAndSaysHowLong) {
   EXPECT_EQ(QuoteForMessage("short"), "\"short\"");
