@@ -2,12 +2,16 @@
 //
 //   Update/ours|tweeny/N   one frame of N live float tweens (quadratic-out ease, never ending);
 //                          per_tween is the time per tween. Goal: ours at most half of tweeny's.
+//   Update/ratio/N         the two taken turn about, frame by frame: ours_over_tweeny is the median
+//                          of the frames' ratios (the goal's figure: at most 0.5).
 //   Allocs/...             heap allocations counted by a global operator new hook in this binary:
 //                          per creation with warm pools (goal <= 1) and per frame (goal 0).
 //   KillTarget/N           Kill(key) of one object's 4 tweens among N live ones; per_kill should
 //                          not grow with N (goal: 64,000 costs at most twice 1,000).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -107,6 +111,40 @@ void BM_Update_Tweeny(benchmark::State& state) {
   PerItem(state, "per_tween", static_cast<int64_t>(n));
 }
 BENCHMARK(BM_Update_Tweeny)->Name("Update/tweeny")->Arg(1000)->Arg(64000);
+
+// Ours and tweeny's frames of N tweens taken turn about, each timed on its own: the counter
+// ours_over_tweeny is the median of the frames' ratios, so that a burst of load on a shared
+// machine, which lands on one side of one pair, moves it little.
+void BM_Update_Ratio(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::vector<float> ourValues(n, 0.0f), peerValues(n, 0.0f);
+  TweenSystem ours;
+  ours.defaultEase = Ease::OutQuad;
+  for (size_t i = 0; i < n; ++i) ours.To(FieldAccessor(ourValues[i]), 1.0f, kLong);
+  std::vector<tweeny::tween<float>> peer;
+  peer.reserve(n);
+  for (size_t i = 0; i < n; ++i)
+    peer.push_back(tweeny::from(0.0f).to(1.0f).during(1000000000u).via(tweeny::easing::quadraticOut));
+  std::vector<double> ratios;
+  ratios.reserve(1 << 16);
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ours.Update(kFrame, kFrame);
+    benchmark::DoNotOptimize(ourValues.data());
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    for (size_t i = 0; i < n; ++i) peerValues[i] = peer[i].step(16);
+    benchmark::DoNotOptimize(peerValues.data());
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    if (ratios.size() < ratios.capacity())
+      ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+  state.counters["ours_over_tweeny"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_Update_Ratio)->Name("Update/ratio")->Arg(1000)->Arg(64000);
 #endif
 
 // ---- allocations --------------------------------------------------------------------------------

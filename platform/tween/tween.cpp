@@ -36,6 +36,7 @@ TweenSystem::~TweenSystem() {
 void TweenSystem::Grow() {
   const auto first = static_cast<uint32_t>(hot_.size());
   hot_.AddBlock();
+  extra_.AddBlock();
   cold_.AddBlock();
   freeSlots_.reserve(hot_.size());
   // Lowest index on top, so that a fresh pool fills in order and updates walk memory forwards.
@@ -55,6 +56,7 @@ uint32_t TweenSystem::Allocate(Kind kind, float duration) {
   h.ease = defaultEase;
   h.duration = duration > 0 ? duration : 0;
   h.invDuration = duration > 0 ? 1 / duration : 0;
+  extra_[i] = Extra{};
   if (updating_) {
     pending_.push_back(i);
     dirty_ = true;
@@ -145,8 +147,9 @@ const TweenSystem::Hot* TweenSystem::Live(uint32_t i, uint32_t generation) const
 Tween TweenSystem::To(FloatAccessor value, float end, float duration) {
   const uint32_t i = Allocate(Kind::Float, duration);
   Hot& h = hot_[i];
+  Extra& x = extra_[i];
   h.context = value.context;
-  h.get.f = value.get;
+  x.get.f = value.get;
   h.set.f = value.set;
   h.toF = end;
   return Handle(i);
@@ -155,32 +158,35 @@ Tween TweenSystem::To(FloatAccessor value, float end, float duration) {
 Tween TweenSystem::To(Vec3Accessor value, Vec3 end, float duration) {
   const uint32_t i = Allocate(Kind::Vec3, duration);
   Hot& h = hot_[i];
+  Extra& x = extra_[i];
   h.context = value.context;
-  h.get.v = value.get;
+  x.get.v = value.get;
   h.set.v = value.set;
-  h.to.v = end;
+  x.to.v = end;
   return Handle(i);
 }
 
 Tween TweenSystem::ToRotation(QuatAccessor value, Vec3 endEuler, float duration) {
   const uint32_t i = Allocate(Kind::Quat, duration);
   Hot& h = hot_[i];
+  Extra& x = extra_[i];
   h.context = value.context;
-  h.get.q = value.get;
+  x.get.q = value.get;
   h.set.q = value.set;
-  h.to.v = endEuler;
+  x.to.v = endEuler;
   return Handle(i);
 }
 
 Tween TweenSystem::Jump(Vec3Accessor position, Vec3 end, float power, int numJumps, float duration) {
   const uint32_t i = Allocate(Kind::Jump, duration);
   Hot& h = hot_[i];
+  Extra& x = extra_[i];
   h.context = position.context;
-  h.get.v = position.get;
+  x.get.v = position.get;
   h.set.v = position.set;
-  h.to.v = end;
-  h.power = power;
-  h.jumps = numJumps > 0 ? numJumps : 1;
+  x.to.v = end;
+  x.power = power;
+  x.jumps = numJumps > 0 ? numJumps : 1;
   return Handle(i);
 }
 
@@ -277,8 +283,15 @@ void TweenSystem::Update(float scaledDt, float realDt) noexcept {
     if (h.kind == Kind::Float && (h.flags & kSlowFlags) == kStarted && h.state == kLive) {
       const float t = h.time + dt;
       if (t < h.duration - kFinishEpsilon) {
+        // Here the duration is longer than kFinishEpsilon, so t / duration is below 1.
         h.time = t;
-        h.set.f(h.context, Mix(h.fromF, h.toF, FractionAt(h, h.loopIndex, t)));
+        const float p = t * h.invDuration;
+        const bool backward = h.loopType == LoopType::Yoyo && (h.loopIndex & 1);
+        const float v = Mix(h.fromF, h.toF, Evaluate(h.ease, backward ? 1 - p : p));
+        // A plain float variable is written here rather than through its accessor: no call, and
+        // the compiler keeps this loop's state in registers across the store.
+        if (h.set.f == &WriteField) *static_cast<float*>(h.context) = v;
+        else h.set.f(h.context, v);
         continue;
       }
     }
@@ -338,7 +351,8 @@ float TweenSystem::EndFraction(const Hot& h) noexcept {
 
 float TweenSystem::ReadFloat(uint32_t i) {
   Hot& h = hot_[i];
-  if (!(h.flags & kCallable)) return h.get.f ? h.get.f(h.context) : 0.0f;
+  Extra& x = extra_[i];
+  if (!(h.flags & kCallable)) return x.get.f ? x.get.f(h.context) : 0.0f;
   Cold& c = cold_[i];
   return c.getFloat ? c.getFloat() : h.fromF;
 }
@@ -351,6 +365,7 @@ void TweenSystem::WriteFloat(uint32_t i, float v) {
 
 void TweenSystem::Start(uint32_t i) {
   Hot& h = hot_[i];
+  Extra& x = extra_[i];
   h.flags |= kStarted;
   if (h.flags & kStartGiven) return;
   const bool relative = h.flags & kRelative;
@@ -363,16 +378,16 @@ void TweenSystem::Start(uint32_t i) {
     }
     case Kind::Vec3:
     case Kind::Jump: {
-      const Vec3 now = h.get.v(h.context);
-      if (relative) h.to.v += now;
-      h.from.v = now;
+      const Vec3 now = x.get.v(h.context);
+      if (relative) x.to.v += now;
+      x.from.v = now;
       break;
     }
     case Kind::Quat: {
-      const Quat now = h.get.q(h.context);
-      const Vec3 euler = h.to.v;
-      h.to.q = relative ? Normalized(now * Quat::Euler(euler)) : Quat::Euler(euler);
-      h.from.q = now;
+      const Quat now = x.get.q(h.context);
+      const Vec3 euler = x.to.v;
+      x.to.q = relative ? Normalized(now * Quat::Euler(euler)) : Quat::Euler(euler);
+      x.from.q = now;
       break;
     }
     case Kind::Delay:
@@ -382,6 +397,7 @@ void TweenSystem::Start(uint32_t i) {
 
 void TweenSystem::MakeFrom(uint32_t i) {
   Hot& h = hot_[i];
+  Extra& x = extra_[i];
   if (h.flags & (kStarted | kStartGiven)) return;
   const bool relative = h.flags & kRelative;
   switch (h.kind) {
@@ -392,16 +408,16 @@ void TweenSystem::MakeFrom(uint32_t i) {
       break;
     }
     case Kind::Vec3: {
-      const Vec3 now = h.get.v(h.context);
-      h.from.v = relative ? now + h.to.v : h.to.v;
-      h.to.v = now;
+      const Vec3 now = x.get.v(h.context);
+      x.from.v = relative ? now + x.to.v : x.to.v;
+      x.to.v = now;
       break;
     }
     case Kind::Quat: {
-      const Quat now = h.get.q(h.context);
-      const Quat given = Quat::Euler(h.to.v);
-      h.from.q = relative ? Normalized(now * given) : given;
-      h.to.q = now;
+      const Quat now = x.get.q(h.context);
+      const Quat given = Quat::Euler(x.to.v);
+      x.from.q = relative ? Normalized(now * given) : given;
+      x.to.q = now;
       break;
     }
     case Kind::Jump:
@@ -414,17 +430,18 @@ void TweenSystem::MakeFrom(uint32_t i) {
 
 void TweenSystem::Apply(uint32_t i, float eased) {
   Hot& h = hot_[i];
+  Extra& x = extra_[i];
   switch (h.kind) {
     case Kind::Float: WriteFloat(i, Mix(h.fromF, h.toF, eased)); break;
-    case Kind::Vec3: h.set.v(h.context, Mix(h.from.v, h.to.v, eased)); break;
-    case Kind::Quat: h.set.q(h.context, Slerp(h.from.q, h.to.q, eased)); break;
+    case Kind::Vec3: h.set.v(h.context, Mix(x.from.v, x.to.v, eased)); break;
+    case Kind::Quat: h.set.q(h.context, Slerp(x.from.q, x.to.q, eased)); break;
     case Kind::Jump: {
       // A parabola per jump on top of the straight move: 0 at each take-off and landing, `power`
       // at the middle of each jump.
-      Vec3 p = Mix(h.from.v, h.to.v, eased);
-      const float along = Clamp01(eased) * static_cast<float>(h.jumps);
+      Vec3 p = Mix(x.from.v, x.to.v, eased);
+      const float along = Clamp01(eased) * static_cast<float>(x.jumps);
       const float f = along - std::floor(along);
-      p.y += h.power * 4 * f * (1 - f);
+      p.y += x.power * 4 * f * (1 - f);
       h.set.v(h.context, p);
       break;
     }

@@ -283,8 +283,8 @@ class TweenSystem {
     void (*q)(void*, Quat);
   };
 
-  // What an update reads. The first cache line holds everything a running float tween needs, so
-  // that a frame of many such tweens streams one line per tween.
+  // What an update reads: one cache line holds everything a running float tween needs, so that a
+  // frame of many such tweens streams one line per tween.
   struct alignas(64) Hot {
     uint32_t generation = 1;
     State state = kFree;
@@ -301,7 +301,11 @@ class TweenSystem {
     void* context = nullptr;
     Setter set{};
     float fromF = 0, toF = 0;  // float kinds
-    // Second line: the other kinds.
+  };
+  static_assert(sizeof(Hot) == 64, "a running float tween streams one cache line");
+
+  // What starting a tween and the other kinds' updates read, beside Hot.
+  struct Extra {
     Getter get{};
     Value from, to;  // a rotation keeps its end Euler angles in `to` until it starts
     float power = 0;  // jumps
@@ -404,6 +408,7 @@ class TweenSystem {
   void KillOne(uint32_t i, uint32_t generation, bool complete);
 
   Blocks<Hot> hot_;
+  Blocks<Extra> extra_;
   Blocks<Cold> cold_;
   Blocks<SeqItem> items_;
   std::vector<uint32_t> freeSlots_;
