@@ -41,6 +41,8 @@ namespace hs::desktop {
 
 namespace {
 
+using clock = std::chrono::steady_clock;
+
 constexpr float kAspect = 9.0f / 16.0f;  // portrait, width over height
 // The HUD font as the build baked it (tools/font_bake): no glyph work at start-up.
 constexpr const char* kFontFile = HS_BAKED_FONT;
@@ -239,7 +241,7 @@ void SaveWindowShot(int width, int height) {
     std::fprintf(stderr, "hoopsiege: cannot write the screenshot %s\n", name.c_str());
 }
 
-int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version) {
+int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version, clock::time_point started) {
   std::unique_ptr<RecordFile> record;
   if (o.record) {
     record = std::make_unique<RecordFile>(*o.record);
@@ -312,7 +314,6 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   frontend::DynamicResolution dynamic;
   renderer->SetRenderScale(o.renderScale.value_or(1.0f));
 
-  using clock = std::chrono::steady_clock;
   auto last = clock::now();
   const auto opened = last;
   double fpsWindow = 0, renderMs = 0;
@@ -357,6 +358,11 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
       swapInterval = wanted;
     }
     glfwSwapBuffers(window);
+    if (o.firstFrame) {
+      std::printf("hoopsiege: first frame after %.1f ms\n",
+                  std::chrono::duration<double, std::milli>(clock::now() - started).count());
+      break;
+    }
     const int fps = engine.clock().targetFrameRate;
     if (wanted == 0 && fps > 0) {
       const auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -565,6 +571,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
 }  // namespace
 
 int RunDesktop(const std::vector<std::string>& args, const std::string& defaultContentDir, const char* version) {
+  const auto started = clock::now();
   auto parsed = ParseDesktopOptions(args);
   if (auto* err = std::get_if<DesktopOptionError>(&parsed)) return Fail(err->message, 2);
   const DesktopOptions o = std::get<DesktopOptions>(parsed);
@@ -582,7 +589,7 @@ int RunDesktop(const std::vector<std::string>& args, const std::string& defaultC
   glfwSetErrorCallback([](int, const char* description) { std::fprintf(stderr, "hoopsiege: window: %s\n", description); });
   if (!glfwInit()) return Fail("no display to open a window on (set DISPLAY, or run `hoopsiege sim`)", 1);
   render::KeepFreedHeapMapped();
-  const int status = o.scripted() ? RunScripted(o, std::get<Loaded>(assets)) : RunWindow(o, std::get<Loaded>(assets), version);
+  const int status = o.scripted() ? RunScripted(o, std::get<Loaded>(assets)) : RunWindow(o, std::get<Loaded>(assets), version, started);
   glfwTerminate();
   return status;
 }

@@ -36,6 +36,7 @@ std::variant<DesktopOptions, DesktopOptionError> ParseDesktopOptions(const std::
     else if (a == "--version") o.version = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--show-fps") o.showFps = true;
+    else if (a == "--first-frame") o.firstFrame = true;
     else if (a == "--bench") o.bench = true;
     else if (a == "--watch") o.watch = true;
     else if (a == "--save-dir" || a == "--content" || a == "--script" || a == "--screenshot" || a == "--layout" || a == "--size" ||
@@ -75,6 +76,7 @@ std::variant<DesktopOptions, DesktopOptionError> ParseDesktopOptions(const std::
   }
   if (o.record && o.scripted()) return DesktopOptionError{"--record records a game played in the window; it cannot go with a scripted run"};
   if (o.watch && !o.script) return DesktopOptionError{"--watch shows a scripted run; give it --script FILE"};
+  if (o.firstFrame && o.scripted()) return DesktopOptionError{"--first-frame times the window's start; it cannot go with a scripted run"};
   return o;
 }
 
@@ -94,6 +96,8 @@ const char* DesktopUsage() noexcept {
          "  --record FILE      record the game's inputs, seed, starting save and frame times as a\n"
          "                     replay script (hoopsiege --script FILE or hoopsiege sim --script FILE)\n"
          "  --seconds S        close the window after S seconds\n"
+         "  --first-frame      close the window once its first frame is shown and print the time\n"
+         "                     from start-up to it\n"
          "  --version          print the version\n"
          "  --help             this text\n"
          "\n"

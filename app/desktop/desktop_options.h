@@ -16,6 +16,8 @@ struct DesktopOptions {
   bool showFps = false;
   // Play in the window and record the player's inputs into this file as a replay script.
   std::optional<std::string> record;
+  // Close the window once the first frame is shown and print how long start-up took.
+  bool firstFrame = false;
   bool help = false;
   bool version = false;
   std::optional<std::string> content;   // the content folder

@@ -77,6 +77,7 @@ struct App {
   int canvasWidth = 0, canvasHeight = 0;
   double pixelRatio = 1;
   float sceneScaleCap = 1;  // the largest render scale: kMaxScenePixelRatio over the device's ratio
+  float fixedScale = 0;     // above 0: the scene's render scale, neither capped nor dynamic
   double lastTime = 0;
   double lastInput = 0;
   bool visible = true;
@@ -106,14 +107,20 @@ void ShowError(const std::string& message) {
   EM_ASM({ if (window.hsShowError) window.hsShowError(UTF8ToString($0)); }, message.c_str());
 }
 
-// Sizes the canvas to its CSS box at the device's resolution and letterboxes the game into it.
-void Resize(App& app) {
+// The canvas's CSS box at the device's resolution, in pixels.
+void CanvasPixels(double pixelRatio, int& w, int& h) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  w = std::max(1, static_cast<int>(cssW * pixelRatio + 0.5));
+  h = std::max(1, static_cast<int>(cssH * pixelRatio + 0.5));
+}
+
+// Sizes the canvas to its CSS box at the device's resolution and letterboxes the game into it.
+void Resize(App& app) {
   app.pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
   app.sceneScaleCap = static_cast<float>(std::min(1.0, kMaxScenePixelRatio / app.pixelRatio));
-  const int w = std::max(1, static_cast<int>(cssW * app.pixelRatio + 0.5));
-  const int h = std::max(1, static_cast<int>(cssH * app.pixelRatio + 0.5));
+  int w = 0, h = 0;
+  CanvasPixels(app.pixelRatio, w, h);
   if (w != app.canvasWidth || h != app.canvasHeight) {
     emscripten_set_canvas_element_size(kCanvas, w, h);
     app.canvasWidth = w;
@@ -178,7 +185,7 @@ void Frame() {
   if (app.visible) app.shell->Frame(static_cast<float>(dt));
   // Only frames of the game in play say what the scene costs to draw.
   const float dynamicScale = running ? app.dynamic.OnFrame(dt * 1000.0) : app.dynamic.scale();
-  app.renderer->SetRenderScale(dynamicScale * app.sceneScaleCap);
+  app.renderer->SetRenderScale(app.fixedScale > 0 ? app.fixedScale : dynamicScale * app.sceneScaleCap);
   UpdateWakeLock(app, now);
   // A paused game is drawn again only when what the overlay shows, or the canvas, changes.
   const bool changed = app.shell->revision() != app.drawnRevision || w != app.canvasWidth || h != app.canvasHeight;
@@ -284,6 +291,11 @@ extern "C" {
 // Called by the page once the save folder has been read back from IndexedDB.
 EMSCRIPTEN_KEEPALIVE int hs_start() {
   if (g_app) return 1;
+  // The canvas gets its size before the context: the drawing buffer (multisampled, at a phone's
+  // three pixels per CSS pixel) is then made once rather than made small and made again.
+  int canvasW = 0, canvasH = 0;
+  CanvasPixels(std::max(emscripten_get_device_pixel_ratio(), 0.25), canvasW, canvasH);
+  emscripten_set_canvas_element_size(kCanvas, canvasW, canvasH);
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -312,6 +324,8 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
 
   g_app = new App();
   App& app = *g_app;
+  app.canvasWidth = canvasW;  // already its size: setting it again would make the buffer anew
+  app.canvasHeight = canvasH;
   app.renderer = std::move(renderer);
   app.engine.random().Seed(static_cast<uint64_t>(emscripten_get_now() * 1000));
   const uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
@@ -454,6 +468,12 @@ EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_ap
 
 // The share of the canvas's resolution the 3D scene is drawn at now (1 at full resolution).
 EMSCRIPTEN_KEEPALIVE float hs_render_scale() { return g_app ? g_app->renderer->renderScale() : 1.0f; }
+
+// Fixes the scene's render scale (0.25..1), past the pixel-ratio cap and the dynamic scale; 0 or
+// less gives the choice back to them. For measuring what the cap and the scale save (bench/browser).
+EMSCRIPTEN_KEEPALIVE void hs_fix_render_scale(float scale) {
+  if (g_app) g_app->fixedScale = scale > 0 ? std::min(scale, 1.0f) : 0.0f;
+}
 
 }  // extern "C"
 

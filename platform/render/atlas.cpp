@@ -1,6 +1,7 @@
 #include "platform/render/atlas.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hs::render {
 
@@ -28,5 +29,13 @@ std::optional<AtlasRegion> Atlas::Allocate(int w, int h) {
   shelfHeight_ = std::max(shelfHeight_, h);
   return r;
 }
+
+void Atlas::MarkDirty(const AtlasRegion& r) noexcept {
+  const int first = std::max(r.y - 1, 0), last = std::min(r.y + r.h + 1, height_);
+  if (dirty_.first >= dirty_.last) dirty_ = {first, last};
+  else dirty_ = {std::min(dirty_.first, first), std::max(dirty_.last, last)};
+}
+
+Atlas::Rows Atlas::TakeDirtyRows() noexcept { return std::exchange(dirty_, Rows{}); }
 
 }  // namespace hs::render

@@ -2,9 +2,11 @@
 //
 // Glyphs and the painted sprites share the atlas so that the whole HUD draws from one texture in
 // one draw call. Regions are packed left to right on shelves with a pixel of clear gutter around
-// each, so linear filtering never bleeds a neighbour in.
+// each, so linear filtering never bleeds a neighbour in. What is written into it is marked dirty,
+// so that the renderer uploads only the rows that changed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,11 +30,22 @@ class Atlas {
   [[nodiscard]] int height() const noexcept { return height_; }
   [[nodiscard]] uint8_t* Pixel(int x, int y) noexcept { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
   [[nodiscard]] const std::vector<uint8_t>& pixels() const noexcept { return pixels_; }
+  // Rows below this one hold nothing yet.
+  [[nodiscard]] int usedHeight() const noexcept { return std::min(height_, shelfY_ + shelfHeight_ + 1); }
+
+  // The texture copy of the atlas is brought up to date row by row: what was written since the
+  // last TakeDirtyRows is in rows [first, last).
+  void MarkDirty(const AtlasRegion& r) noexcept;
+  struct Rows {
+    int first = 0, last = 0;
+  };
+  [[nodiscard]] Rows TakeDirtyRows() noexcept;
 
  private:
   int width_, height_;
   std::vector<uint8_t> pixels_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+  Rows dirty_;
 };
 
 }  // namespace hs::render

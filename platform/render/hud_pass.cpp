@@ -74,8 +74,8 @@ bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
 
-  // The atlas: painted sprites, then the glyphs.
-  if (!sprites_.Paint(atlas_)) {
+  // The atlas: the sprites' places (icons are painted as they are first used), then the glyphs.
+  if (!sprites_.Reserve(atlas_)) {
     error = "the sprite atlas is full";
     return false;
   }
@@ -84,12 +84,15 @@ bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error) {
     error = "the HUD font: " + fontError;
     return false;
   }
+  (void)sprites_.StyleFor("coin");  // painted now: the coins flying into the HUD draw the icon itself
   coin_ = sprites_.Icon("coin");
+  atlas_.MarkDirty({0, 0, atlas_.width(), atlas_.usedHeight()});  // the white block and the glyphs
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.width(), atlas_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               atlas_.pixels().data());
+  // Only the rows in use go up now; the rest arrive as icons are painted (UploadAtlas).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.width(), atlas_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  UploadAtlas();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -394,8 +397,20 @@ void HudPass::DrawUiParticles(Engine& engine) {
   });
 }
 
+void HudPass::UploadAtlas() {
+  const Atlas::Rows rows = atlas_.TakeDirtyRows();
+  if (rows.first >= rows.last) return;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, atlas_.width(), rows.last - rows.first, GL_RGBA, GL_UNSIGNED_BYTE,
+                  atlas_.Pixel(0, rows.first));
+}
+
 void HudPass::Build(Engine& engine, const Camera* camera, const std::string& overlay, int screenW, int screenH) {
   vertices_.clear();
+  // After the first frame, one icon not used yet is painted each frame, so that none is left to
+  // paint when a screen first shows it.
+  if (framesBuilt_++ > 0) (void)sprites_.PaintNext();
   // Floating numbers live in the world but read as HUD text: drawn first, under the HUD.
   if (camera) DrawFloatingNumbers(engine, *camera, screenH);
 
@@ -429,6 +444,7 @@ void HudPass::Draw(int screenW, int screenH, float pixelScale, FrameStats& stats
   // One screen pixel in framebuffer pixels: the text's edge is kept one framebuffer pixel soft.
   glUniform1f(pixel_, 1.0f / std::max(pixelScale, 1e-3f));
   glActiveTexture(GL_TEXTURE0);
+  UploadAtlas();
   glBindTexture(GL_TEXTURE_2D, texture_);
   glUniform1i(atlasUniform_, 0);
   glBindVertexArray(vao_);

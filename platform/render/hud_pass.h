@@ -45,7 +45,7 @@ class HudPass {
   HudPass(const HudPass&) = delete;
   HudPass& operator=(const HudPass&) = delete;
 
-  // Paints the icons and bakes the font into the atlas, then uploads it.
+  // Reserves the icons' places and copies the font into the atlas, then uploads what is in use.
   [[nodiscard]] bool Init(std::vector<unsigned char> fontData, std::string& error);
   // `screenW` x `screenH` is the engine's screen; `pixelScale` framebuffer pixels per screen pixel.
   void Build(Engine& engine, const Camera* camera, const std::string& overlay, int screenW, int screenH);
@@ -77,16 +77,20 @@ class HudPass {
                 float outline, bool rich, const Affine2D* frame = nullptr);
   void DrawMask(const CutoutMask& mask, int screenW, int screenH);
   [[nodiscard]] const SpriteStyle& StyleFor(std::string_view name);
+  // Sends the atlas rows written since the last upload (icons painted as they came into use).
+  void UploadAtlas();
 
   GLuint program_ = 0;
   GLint screen_ = -1, atlasUniform_ = -1, pixel_ = -1;
   GLuint vao_ = 0, indices_ = 0, texture_ = 0;
   StreamBuffer buffer_;
 
-  Atlas atlas_{1024, 2048};
+  // Icons, the white block and the glyphs use some 450 rows; the rest is room for more glyphs.
+  Atlas atlas_{1024, 1024};
   Font font_;
   SpriteBook sprites_;
   const AtlasRegion* coin_ = nullptr;
+  int64_t framesBuilt_ = 0;
 
   // Reused every frame.
   std::vector<Vertex> vertices_;

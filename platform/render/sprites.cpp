@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -284,7 +285,9 @@ bool Has(const std::string& s, std::string_view w) { return s.find(w) != std::st
 
 }  // namespace
 
-bool SpriteBook::Paint(Atlas& atlas) {
+bool SpriteBook::Reserve(Atlas& atlas) {
+  atlas_ = &atlas;
+  icons_.clear();
   auto white = atlas.Allocate(4, 4);
   if (!white) return false;
   for (int y = 0; y < 4; ++y)
@@ -292,38 +295,70 @@ bool SpriteBook::Paint(Atlas& atlas) {
       uint8_t* d = atlas.Pixel(white->x + x, white->y + y);
       d[0] = d[1] = d[2] = d[3] = 255;
     }
+  atlas.MarkDirty(*white);
   // Sample the middle of the white block only, away from the gutter.
   white_ = *white;
   white_.u0 = white_.u1 = (white->x + 2.0f) / atlas.width();
   white_.v0 = white_.v1 = (white->y + 2.0f) / atlas.height();
 
-  for (const IconDef& def : kIcons) {
+  for (int i = 0; i <= static_cast<int>(std::size(kIcons)); ++i) {
     auto r = atlas.Allocate(kIconSize, kIconSize);
     if (!r) return false;
-    Painter p(atlas, *r);
-    def.paint(p);
-    icons_[def.name] = *r;
+    const bool glow = i == static_cast<int>(std::size(kIcons));
+    icons_[glow ? "glow" : kIcons[i].name] = {*r, glow ? -1 : i, false};
   }
-  auto glow = atlas.Allocate(kIconSize, kIconSize);
-  if (!glow) return false;
-  Painter(atlas, *glow).Glow(kWhite);
-  icons_["glow"] = *glow;
   return true;
+}
+
+bool SpriteBook::Paint(Atlas& atlas) {
+  if (!Reserve(atlas)) return false;
+  while (PaintNext()) {
+  }
+  return true;
+}
+
+void SpriteBook::PaintEntry(Entry& e) {
+  if (e.painted || !atlas_) return;
+  Painter p(*atlas_, e.region);
+  if (e.painter < 0) p.Glow(kWhite);
+  else kIcons[e.painter].paint(p);
+  atlas_->MarkDirty(e.region);
+  e.painted = true;
+}
+
+bool SpriteBook::PaintNext() {
+  // In the order of the icon list, so that the atlas fills the same way however it is used.
+  for (int i = 0; i <= static_cast<int>(std::size(kIcons)); ++i) {
+    const bool glow = i == static_cast<int>(std::size(kIcons));
+    auto it = icons_.find(glow ? "glow" : kIcons[i].name);
+    if (it != icons_.end() && !it->second.painted) {
+      PaintEntry(it->second);
+      return true;
+    }
+  }
+  return false;
+}
+
+const AtlasRegion* SpriteBook::Painted(std::string_view icon) {
+  auto it = icons_.find(std::string(icon));
+  if (it == icons_.end()) return nullptr;
+  PaintEntry(it->second);
+  return &it->second.region;
 }
 
 const AtlasRegion* SpriteBook::Icon(std::string_view icon) const {
   auto it = icons_.find(std::string(icon));
-  return it == icons_.end() ? nullptr : &it->second;
+  return it == icons_.end() ? nullptr : &it->second.region;
 }
 
-SpriteStyle SpriteBook::StyleFor(std::string_view name) const {
+SpriteStyle SpriteBook::StyleFor(std::string_view name) {
   SpriteStyle s;
   const std::string n = Lower(name);
   auto painted = [&](const char* icon) {
     SpriteStyle p;
     p.kind = SpriteKind::Painted;
     p.keepAspect = true;
-    if (const AtlasRegion* r = Icon(icon)) p.region = *r;
+    if (const AtlasRegion* r = Painted(icon)) p.region = *r;
     return p;
   };
   // The HUD's own surfaces, by their exact names.
@@ -374,7 +409,7 @@ SpriteStyle SpriteBook::StyleFor(std::string_view name) const {
       if (Has(n, "rate") || Has(n, "speed")) return painted("bolt");
       return painted("star");
     }
-    if (badge) icon.badge = Icon(badge);
+    if (badge) icon.badge = Painted(badge);
     if (Has(n, "street")) {
       icon.badgeDisc[0] = 0.2f; icon.badgeDisc[1] = 0.75f; icon.badgeDisc[2] = 0.95f;
     } else if (Has(n, "gold")) {

@@ -6,9 +6,11 @@
 //   Rounded  a rounded rectangle with a soft top light and a darker rim, computed per pixel, so
 //            panels, buttons, cards and bars keep crisp corners at any size;
 //   Circle   a disc with the same shading (dots, round buttons);
-//   Painted  an icon painted at start-up into the atlas (coin, dial, ball, fire, bomb, heart,
-//            star, bolt, shield, hand, arrow, glow, lock, wall): mostly light tones, so the image's
-//            colour tints them as it would a white sprite.
+//   Painted  an icon painted into the atlas (coin, dial, ball, fire, bomb, heart, star, bolt,
+//            shield, hand, arrow, glow, lock, wall): mostly light tones, so the image's colour
+//            tints them as it would a white sprite. Every icon's place is reserved at start-up,
+//            but an icon is painted only when a style first uses it, or by PaintNext (the renderer
+//            paints one a frame), so that start-up does not wait for icons the first screen lacks.
 // Names are matched by the words in them ("skill_fire_icon" is a fire, "UpgradeButton" a button),
 // so new content names draw sensibly without a renderer change; unknown names draw Rounded. Icon
 // names ("icon_firerate_gold", "bar_bomb_street", "upgrade_health") read as a ball kind, a skill
@@ -40,16 +42,32 @@ struct SpriteStyle {
 
 class SpriteBook {
  public:
-  // Paints every icon into the atlas; false when it is full.
+  // Reserves every icon's place in `atlas` (which must outlive the book) and paints the white
+  // block; false when the atlas is full. Icons are painted later, as they are used.
+  bool Reserve(Atlas& atlas);
+  // Reserve, then paint every icon at once.
   bool Paint(Atlas& atlas);
+  // Paints one icon not painted yet; false when there was none left.
+  bool PaintNext();
 
-  [[nodiscard]] SpriteStyle StyleFor(std::string_view name) const;
+  // The style of a sprite name; the icons it shows are painted by the time it returns.
+  [[nodiscard]] SpriteStyle StyleFor(std::string_view name);
   // A white region for flat fills.
   [[nodiscard]] const AtlasRegion& white() const noexcept { return white_; }
+  // An icon's place, painted or not.
   [[nodiscard]] const AtlasRegion* Icon(std::string_view icon) const;
 
  private:
-  std::unordered_map<std::string, AtlasRegion> icons_;
+  struct Entry {
+    AtlasRegion region;
+    int painter = -1;  // which icon's painting (sprites.cpp); -1 the soft glow
+    bool painted = false;
+  };
+  const AtlasRegion* Painted(std::string_view icon);
+  void PaintEntry(Entry& e);
+
+  Atlas* atlas_ = nullptr;
+  std::unordered_map<std::string, Entry> icons_;
   AtlasRegion white_;
 };
 

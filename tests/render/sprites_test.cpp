@@ -63,6 +63,38 @@ TEST_F(SpriteTest, PaintedIconsHaveCoverageAndClearCorners) {
   EXPECT_EQ(atlas_.Pixel(coin->x + coin->w / 2, coin->y + coin->h / 2)[3], 255);
 }
 
+TEST(SpriteBook, IconsArePaintedWhenFirstUsedAndEndTheSameAsPaintedAtOnce) {
+  // A reserved book paints nothing but its white block; a style paints the icons it shows (its
+  // own and its badge's) and marks their rows for upload; PaintNext paints the rest one by one;
+  // and the atlas ends byte for byte as the one painted at once.
+  Atlas eager(1024, 1024), lazy(1024, 1024);
+  SpriteBook all, some;
+  ASSERT_TRUE(all.Paint(eager));
+  ASSERT_TRUE(some.Reserve(lazy));
+  (void)lazy.TakeDirtyRows();
+  const AtlasRegion* coin = some.Icon("coin");
+  const AtlasRegion* bolt = some.Icon("bolt");
+  ASSERT_NE(coin, nullptr);
+  ASSERT_NE(bolt, nullptr);
+  auto centreAlpha = [&](const AtlasRegion* r) { return lazy.Pixel(r->x + r->w / 2, r->y + r->h / 2)[3]; };
+  EXPECT_EQ(centreAlpha(coin), 0);
+
+  const SpriteStyle rate = some.StyleFor("icon_firerate_gold");  // a fire with a bolt badge
+  EXPECT_EQ(centreAlpha(bolt), 255);
+  EXPECT_GT(lazy.Pixel(rate.region.x + rate.region.w / 2, rate.region.y + rate.region.h / 2)[3], 0);
+  EXPECT_EQ(centreAlpha(coin), 0) << "an icon no style used was painted";
+  const Atlas::Rows rows = lazy.TakeDirtyRows();
+  EXPECT_LE(rows.first, std::min(bolt->y, rate.region.y));
+  EXPECT_GE(rows.last, std::max(bolt->y + bolt->h, rate.region.y + rate.region.h));
+  EXPECT_EQ(lazy.TakeDirtyRows().last, 0) << "rows are handed over once";
+
+  int painted = 0;
+  while (some.PaintNext()) ++painted;
+  EXPECT_GT(painted, 0);
+  EXPECT_EQ(centreAlpha(coin), 255);
+  EXPECT_EQ(eager.pixels(), lazy.pixels());
+}
+
 // The icon names of the content files in `dir` ("icon" and "icons" at any depth). The project ships
 // its content, so an unreadable file or a content with no icons is a failure, never a reason to skip.
 void CollectIconNames(const std::filesystem::path& dir, std::set<std::string>& names) {
