@@ -300,7 +300,10 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
-  attrs.antialias = EM_TRUE;
+  // Multisampling only where pixels are large: at two device pixels per CSS pixel and more the
+  // scene is drawn into its own target at a render scale (not multisampled either) and the HUD
+  // smooths its own edges, so a multisampled canvas of a phone's millions of pixels buys nothing.
+  attrs.antialias = emscripten_get_device_pixel_ratio() < 2 ? EM_TRUE : EM_FALSE;
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);

@@ -51,11 +51,14 @@ bool IsWorldAnchored(const Canvas& canvas) {
 // ---- set-up -------------------------------------------------------------------------------------
 
 bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error) {
-  program_ = LinkProgram(shaders::kUiVertex, shaders::kUiFragment, "ui", error);
-  if (!program_) return false;
-  screen_ = glGetUniformLocation(program_, "uScreen");
-  atlasUniform_ = glGetUniformLocation(program_, "uAtlas");
-  pixel_ = glGetUniformLocation(program_, "uPixel");
+  for (int family = 0; family < shaders::kUiFamilyCount; ++family) {
+    UiProgram& p = programs_[family];
+    p.id = LinkProgram(shaders::kUiVertex, shaders::UiSource(family).c_str(), "ui", error);
+    if (!p.id) return false;
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    p.atlas = glGetUniformLocation(p.id, "uAtlas");
+    p.pixel = glGetUniformLocation(p.id, "uPixel");
+  }
 
   // One vertex stream and a fixed index buffer of quads.
   glGenVertexArrays(1, &vao_);
@@ -119,6 +122,7 @@ void HudPass::Quad(const std::array<Vec2, 4>& c, const AtlasRegion& uv, Color co
   const float vs[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
   const float lx[4] = {-half.x, half.x, half.x, -half.x};
   const float ly[4] = {-half.y, -half.y, half.y, half.y};
+  families_.push_back(static_cast<uint8_t>(shaders::UiFamilyOf(mode)));
   for (size_t k = 0; k < 4; ++k) {
     Vertex v;
     v.x = c[k].x;
@@ -408,6 +412,7 @@ void HudPass::UploadAtlas() {
 
 void HudPass::Build(Engine& engine, const Camera* camera, const std::string& overlay, int screenW, int screenH) {
   vertices_.clear();
+  families_.clear();
   // After the first frame, one icon not used yet is painted each frame, so that none is left to
   // paint when a screen first shows it.
   if (framesBuilt_++ > 0) (void)sprites_.PaintNext();
@@ -439,18 +444,21 @@ void HudPass::Draw(int screenW, int screenH, float pixelScale, FrameStats& stats
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glUseProgram(program_);
-  glUniform2f(screen_, static_cast<float>(screenW), static_cast<float>(screenH));
-  // One screen pixel in framebuffer pixels: the text's edge is kept one framebuffer pixel soft.
-  glUniform1f(pixel_, 1.0f / std::max(pixelScale, 1e-3f));
   glActiveTexture(GL_TEXTURE0);
   UploadAtlas();
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glUniform1i(atlasUniform_, 0);
+  for (const UiProgram& p : programs_) {
+    glUseProgram(p.id);
+    glUniform2f(p.screen, static_cast<float>(screenW), static_cast<float>(screenH));
+    // One screen pixel in framebuffer pixels: the text's edge is kept one framebuffer pixel soft.
+    glUniform1f(p.pixel, 1.0f / std::max(pixelScale, 1e-3f));
+    glUniform1i(p.atlas, 0);
+  }
   glBindVertexArray(vao_);
   buffer_.Upload(GL_ARRAY_BUFFER, vertices_.data(), vertices_.size() * sizeof(Vertex));
   const size_t quads = vertices_.size() / 4;
   stats.uiQuads = static_cast<int>(quads);
+  int current = -1;
   for (size_t first = 0; first < quads; first += kMaxQuadsPerBatch) {
     const size_t n = std::min<size_t>(kMaxQuadsPerBatch, quads - first);
     // Each batch starts its vertices at the right place by re-pointing the stream.
@@ -461,8 +469,20 @@ void HudPass::Draw(int screenW, int screenH, float pixelScale, FrameStats& stats
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(base + offsetof(Vertex, lx)));
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(base + offsetof(Vertex, params)));
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(base + offsetof(Vertex, extra)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++stats.drawCalls;
+    // Runs of quads of one family, in the order they were made, each with its family's program.
+    for (size_t run = 0; run < n;) {
+      const uint8_t family = families_[first + run];
+      size_t end = run + 1;
+      while (end < n && families_[first + end] == family) ++end;
+      if (family != current) {
+        glUseProgram(programs_[family].id);
+        current = family;
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - run) * 6), GL_UNSIGNED_SHORT,
+                     BufferOffset(run * 6 * sizeof(uint16_t)));
+      ++stats.drawCalls;
+      run = end;
+    }
   }
   glBindVertexArray(0);
 }

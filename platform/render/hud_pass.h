@@ -24,6 +24,7 @@
 #include "platform/render/gl_context.h"
 #include "platform/render/key_table.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shaders.h"
 #include "platform/render/sprites.h"
 #include "platform/render/text.h"
 #include "platform/ui/rect_transform.h"
@@ -80,8 +81,11 @@ class HudPass {
   // Sends the atlas rows written since the last upload (icons painted as they came into use).
   void UploadAtlas();
 
-  GLuint program_ = 0;
-  GLint screen_ = -1, atlasUniform_ = -1, pixel_ = -1;
+  struct UiProgram {
+    GLuint id = 0;
+    GLint screen = -1, atlas = -1, pixel = -1;
+  };
+  UiProgram programs_[shaders::kUiFamilyCount];  // by family
   GLuint vao_ = 0, indices_ = 0, texture_ = 0;
   StreamBuffer buffer_;
 
@@ -94,6 +98,7 @@ class HudPass {
 
   // Reused every frame.
   std::vector<Vertex> vertices_;
+  std::vector<uint8_t> families_;  // each quad's UiFamily
   std::vector<Graphic*> order_;
   std::vector<const CutoutMask*> masks_;
   std::vector<RichChar> chars_;

@@ -290,6 +290,10 @@ void main() {
 }
 )";
 
+std::string UiSource(int family) {
+  return "#version 300 es\n#define UI_FAMILY " + std::to_string(family) + "\n" + kUiFragment;
+}
+
 std::string LitSource(const char* body, int pattern) {
   return "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + body;
 }
@@ -381,7 +385,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 300 es
+const char* const kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -411,6 +415,7 @@ void main() {
   vec2 ext = vLocalHalf.zw;
   vec4 c = vColor;
 
+#if UI_FAMILY == 0
   if (mode == 5) {
     // Dim cover with a hole: extra is the hole's rectangle, or its circle when params.y is 1.
     float d;
@@ -421,7 +426,9 @@ void main() {
     fragColor = vec4(c.rgb * c.a * outside, c.a * outside);
     return;
   }
+#endif
 
+#if UI_FAMILY != 2
   // Radial fill: extra = (amount, start angle, direction, on).
   if (vExtra.w > 0.5) {
     float a = atan(p.y, p.x) - vExtra.y;
@@ -429,7 +436,9 @@ void main() {
     a = mod(a, 6.28318530718);
     if (a > vExtra.x * 6.28318530718) discard;
   }
+#endif
 
+#if UI_FAMILY == 0
   if (mode == 1) {
     float r = min(vParams.y, min(ext.x, ext.y));
     float d = RoundBox(p, ext, r);
@@ -444,9 +453,11 @@ void main() {
     float aa = fwidth(d);
     c.a *= 1.0 - smoothstep(-aa, aa, d);
     c.rgb = Surface(c.rgb, d, p, ext);
-  } else if (mode == 3) {
-    c *= texture(uAtlas, vUv);
-  } else if (mode == 4) {
+  }
+#elif UI_FAMILY == 1
+  c *= texture(uAtlas, vUv);
+#else
+  {
     float s = texture(uAtlas, vUv).a;
     float w = max(fwidth(s) * 0.7, 1e-3);
     float fill = smoothstep(0.5 - w, 0.5 + w, s);
@@ -456,6 +467,7 @@ void main() {
     float alpha = max(fill, outline * 0.8 * step(0.001, vParams.y));
     c = vec4(rgb, alpha * c.a);
   }
+#endif
 
   // The greyscale look: params.z blends to grey, params.w scales brightness.
   float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));

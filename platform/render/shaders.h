@@ -11,9 +11,10 @@
 //   shadow    soft round contact shadows under the figures, instanced.
 //   particle  camera-facing soft discs, instanced; each particle blends between normal and
 //             additive by its glow.
-//   ui        every HUD quad in one batch: flat, rounded-rectangle and disc surfaces computed per
-//             pixel, atlas icons, distance-field text with an outline, the tutorial's dim cover
-//             with its hole, radial fills, and the greyscale look (effect and brightness amounts).
+//   ui        every HUD quad in one vertex stream, drawn in runs by family (see UiFamily): flat,
+//             rounded-rectangle and disc surfaces computed per pixel, atlas icons, distance-field
+//             text with an outline, the tutorial's dim cover with its hole, radial fills, and the
+//             greyscale look (effect and brightness amounts).
 #pragma once
 
 #include <string>
@@ -30,10 +31,22 @@ extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;
+// Without a version line: UiSource puts it and the family first.
 extern const char* const kUiFragment;
 
 // UI modes, as the ui program's params.x reads them.
 enum UiMode : int { kUiPlain = 0, kUiRounded = 1, kUiCircle = 2, kUiTexture = 3, kUiText = 4, kUiCutout = 5 };
+
+// The ui program comes in three families, each compiled with only its own modes' work, so that a
+// large panel's pixels do not pay for the atlas reads of icons and text (a software rasteriser
+// runs every branch): shapes (plain, rounded, circle, cutout), images (texture), text.
+enum UiFamily : int { kUiShapes = 0, kUiImages = 1, kUiTextFamily = 2 };
+inline constexpr int kUiFamilyCount = 3;
+[[nodiscard]] constexpr int UiFamilyOf(int mode) noexcept {
+  return mode == kUiTexture ? kUiImages : mode == kUiText ? kUiTextFamily : kUiShapes;
+}
+// The ui fragment source for one family.
+[[nodiscard]] std::string UiSource(int family);
 
 // Surface patterns, as the mesh program's material.w and the lit program's PATTERN read them.
 enum Pattern : int { kPatternNone = 0, kPatternBall = 1, kPatternBox = 2, kPatternBands = 3, kPatternFloor = 4 };
