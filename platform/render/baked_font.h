@@ -33,6 +33,8 @@ inline constexpr int kGlyphSdfSpread = 6;
 // Bake pixels of field kept round each glyph: enough for the widest text outline (0.2 of the field,
 // 2.4 pixels) and its soft edge; the rest of the spread is never drawn.
 inline constexpr int kGlyphSdfPadding = 4;
+// The field's values are multiples of this (the font tool rounds them): 128 levels over the spread.
+inline constexpr int kGlyphFieldStep = 2;
 
 struct BakedGlyph {
   uint32_t codepoint = 0;
