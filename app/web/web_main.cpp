@@ -43,10 +43,10 @@
 #include "app/shell/shell.h"
 #include "app/shell/wake_policy.h"
 #include "app/web/deferred_audio.h"
+#include "app/web/web_audio.h"
 #include "game/scenes/front_end_view.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
-#include "platform/audio/openal/openal_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -374,9 +374,13 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
 // Called from the "Tap to play" handler, inside the user's gesture.
 EMSCRIPTEN_KEEPALIVE void hs_unlock_audio() {
   if (!g_app || !g_app->audio || g_app->audio->attached()) return;
-  g_app->audio->Attach(hs::CreateOpenALAudioBackend([](std::string_view m) {
-    std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(m.size()), m.data());
-  }));
+  std::string error;
+  std::unique_ptr<hs::AudioBackend> backend = hs::web::WebAudioBackend::Open(error);
+  if (!backend) {
+    std::fprintf(stderr, "hoopsiege: sound is off: %s\n", error.c_str());
+    backend = std::make_unique<hs::NullAudioBackend>();
+  }
+  g_app->audio->Attach(std::move(backend));
 }
 
 EMSCRIPTEN_KEEPALIVE void hs_sync_done() {
