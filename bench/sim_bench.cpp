@@ -31,7 +31,7 @@ void RunLevelScene(benchmark::State& state, bool playing) {
   engine.store().SetInt("level", 2);
   engine.LoadScene(hs::game::kLevelScene);
   for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
-  if (playing) hs::game::GameManager::Instance()->StartGame();
+  if (playing) hs::game::GameManager::Instance(engine)->StartGame();
   for (auto _ : state) engine.Step(1.0f / 60);
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] =

@@ -19,13 +19,13 @@ void Ball::ShootBall(float index, float damage) {
   // is stable: of two enemies level with each other, the one spawned first comes first.
   std::vector<std::pair<float, Ref<Enemy>>> keyed;
   const Vec3 from = transform().position();
-  for (const Ref<Enemy>& e : EnemyManager::Instance()->enemies)
+  for (const Ref<Enemy>& e : EnemyManager::Instance(engine())->enemies)
     if (Enemy* enemy = e.Get()) keyed.emplace_back(enemy->transform().position().z - from.z, e);
   if (keyed.empty()) {
     engine().Destroy(gameObject());  // an empty lane: no sound, no hit
     return;
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::Fire);
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::Fire);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   targets_.clear();
   for (auto& [key, e] : keyed) targets_.push_back(e);

@@ -27,7 +27,7 @@ void BallEnemy::Arrive() {
   Rigidbody* body = obj.GetComponent<Rigidbody>();
   if (!body) body = &obj.AddComponent<Rigidbody>();
   body->AddForce(Vec3::Up() * force);
-  if (UIManager* ui = UIManager::Instance()) {
+  if (UIManager* ui = UIManager::Instance(engine())) {
     const float before = ui->WallHealth();
     ui->SetWallHealth(before - kWallDamage);
     Trace& trace = engine().trace();

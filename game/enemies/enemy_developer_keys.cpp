@@ -11,7 +11,7 @@ namespace hs::game {
 
 void EnemyDeveloperKeys::Update() {
   const Input& input = engine().input();
-  EnemyManager* manager = EnemyManager::Instance();
+  EnemyManager* manager = EnemyManager::Instance(engine());
   if (!manager) return;
   if (input.GetKeyDown(Key::K)) {
     const std::vector<Ref<Enemy>> registered = manager->enemies;  // deaths leave the registry

@@ -47,7 +47,7 @@ struct BarrelRoutine {
 
   Wait operator()() {
     if (waited) m->SpawnBarrelNow();
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(m->engine());
     if (gm && gm->gameStatus == GameManager::GameStatus::FINISH) return Wait::Done();
     waited = true;
     return Wait::Seconds(EnemyManager::kBarrelSeconds);
@@ -55,7 +55,7 @@ struct BarrelRoutine {
 };
 
 void EnemyManager::OnCreate() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance(engine());
   gm->OnGameStart.Subscribe(*this, [this] { OnPlayStarted(); });
   gm->OnGameFail.Subscribe(*this, [this] { SetIdle(); });
 }
@@ -63,7 +63,7 @@ void EnemyManager::OnCreate() {
 void EnemyManager::OnPlayStarted() {
   SpawnWave();
   // The first level gets no barrels from the spawner (its tutorial brings one of its own).
-  if (LevelManager* levels = LevelManager::Instance(); levels && levels->Level() != 0) SpawnBarrel();
+  if (LevelManager* levels = LevelManager::Instance(engine()); levels && levels->Level() != 0) SpawnBarrel();
 }
 
 void EnemyManager::SpawnWave() { StartRoutine(WaveRoutine{this}); }
@@ -99,9 +99,9 @@ void EnemyManager::SpawnEnemy() {
 void EnemyManager::WaveCleared() {
   if (waveCount < static_cast<int>(waveSpawnCount.size()) - 1) {
     ++waveCount;
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::Instance(engine());
     ui->NewWaveTextAnim();
-    EconomyManager* economy = EconomyManager::Instance();
+    EconomyManager* economy = EconomyManager::Instance(engine());
     economy->SetCoin(economy->Coin() + kWaveBonus);
     // "/10" is fixed text, whatever the number of waves.
     if (WavePanel* panel = ui->wavePanel.Get()) {
@@ -122,7 +122,7 @@ void EnemyManager::WaveCleared() {
 void EnemyManager::Update() {
   if (checkEnemy_ && enemies.empty()) {
     checkEnemy_ = false;
-    GameManager::Instance()->Success();
+    GameManager::Instance(engine())->Success();
   }
 }
 
@@ -154,7 +154,7 @@ void EnemyManager::Remove(const Enemy& enemy) {
 }
 
 void WaveTable::OnCreate() {
-  EnemyManager* m = EnemyManager::Instance();
+  EnemyManager* m = EnemyManager::Instance(engine());
   m->waveSpawnCount = waveSpawnCount;
   m->waveSpawnTime = waveSpawnTime;
 }

@@ -44,7 +44,7 @@ void PotaEnemy::GetDamage(Transform& ball, float damage, float _time, bool isBom
 }
 
 void PotaEnemy::BallHit(const Ref<Transform>& ball, float damage, bool isBomb, bool isFire) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::BasketHit);
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::BasketHit);
   if (!isBomb) {
     if (isFire) StartBurning(*this);
     ShowNumber(damage);
@@ -83,7 +83,7 @@ void PotaEnemy::BallLastAnim(const Ref<Transform>& ball, bool isBomb, float dama
 }
 
 void PotaEnemy::Die() {
-  if (EnemyManager* m = EnemyManager::Instance()) {
+  if (EnemyManager* m = EnemyManager::Instance(engine())) {
     ++m->enemyCount;
     m->Remove(*this);
   }

@@ -95,7 +95,7 @@ void ReturningBallEnemy::GetDamage(Transform& ball, float damage, float _time, b
 }
 
 void ReturningBallEnemy::BallHit(const Ref<Transform>& ball, float damage, bool isBomb, bool isFire) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::EnemyHit);
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::EnemyHit);
   if (isBomb) {
     BallLastAnim(ball, true, damage);  // the blast does the damage
     return;
@@ -133,7 +133,7 @@ void ReturningBallEnemy::BallLastAnim(const Ref<Transform>& ball, bool isBomb, f
 }
 
 void ReturningBallEnemy::Die() {
-  if (EnemyManager* m = EnemyManager::Instance()) {
+  if (EnemyManager* m = EnemyManager::Instance(engine())) {
     ++m->enemyCount;
     m->Remove(*this);
   }

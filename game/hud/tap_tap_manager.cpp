@@ -10,7 +10,7 @@ void TapTapManager::Update() {
 }
 
 void TapTapManager::TapCheck() {
-  if (UIManager::Instance()->isGameStop) return;
+  if (UIManager::Instance(engine())->isGameStop) return;
   const float now = static_cast<float>(engine().clock().time());
   currentTapTime_ = now;
   if (now - previousTapTime_ < kQuickTap) {
@@ -29,7 +29,7 @@ void TapTapManager::SpeedUp() {
   engine().clock().SetTimeScale(kFastScale);
   IsTimeFast = true;
   tweens.DelayedCall(kFastHold, [this] {
-    if (UIManager::Instance()->isGameStop) return;
+    if (UIManager::Instance(engine())->isGameStop) return;
     engine().clock().SetTimeScale(1);
     IsTimeFast = false;
   }).SetLink(self);
@@ -37,7 +37,7 @@ void TapTapManager::SpeedUp() {
 
 void Chronometer::Update() {
   const float dt = engine().clock().deltaTime();
-  const bool fast = TapTapManager::Instance()->IsTimeFast;
+  const bool fast = TapTapManager::Instance(engine())->IsTimeFast;
   if (Transform* hand = stick.Get()) hand->Rotate({0, 0, dt * speed * (fast ? 5.5f : 1.0f)});
   if (fast != isFast_) {
     isFast_ = fast;

@@ -13,7 +13,7 @@ namespace hs::game {
 void WavePanel::OnStart() {
   // The panel is hidden before play begins, so this must run before the UIManager's first-frame
   // step hides it: the level scene creates the HUD before the managers (see level_scene.cpp).
-  GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { StartTime(); });
+  GameManager::Instance(engine())->OnGameStart.Subscribe(*this, [this] { StartTime(); });
 }
 
 void WavePanel::Update() {
@@ -54,8 +54,8 @@ void WavePanel::BarUpdate() {
   float fraction = need == 0 ? 0 : sliderValue_ / need;
   fraction = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction);
   if (Slider* bar = slider.Get()) bar->SetValue(fraction);
-  if (fraction >= 1 && GameManager::Instance()->gameStatus != GameManager::GameStatus::FINISH) {
-    if (GameObject* panel = UIManager::Instance()->skillPanel.object()) panel->SetActive(true);
+  if (fraction >= 1 && GameManager::Instance(engine())->gameStatus != GameManager::GameStatus::FINISH) {
+    if (GameObject* panel = UIManager::Instance(engine())->skillPanel.object()) panel->SetActive(true);
   }
 }
 

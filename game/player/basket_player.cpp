@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kAppearSeconds = 0.5f;
 
-bool RegistryEmpty() { return EnemyManager::Instance()->enemies.empty(); }
+bool RegistryEmpty(Engine& engine) { return EnemyManager::Instance(engine)->enemies.empty(); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ float BasketShooter::SpeedFactor(size_t i) noexcept {
 
 void BasketShooter::OnEnable() {
   // The ball kind picks the shot event answered, the bar that times the shots and the kind bonus.
-  SkillManager* skills = SkillManager::Instance();
+  SkillManager* skills = SkillManager::Instance(engine());
   const int kind = static_cast<int>(ballType);
   if (Event* shot = skills->ShotEvent(kind)) shot->Subscribe(*this, [this] { ShootBall(); });
   currentBar_ = Ref<SkillBar>(skills->skillBar(kind));
@@ -46,14 +46,14 @@ void BasketShooter::OnEnable() {
 }
 
 void BasketShooter::Damage(float damage) {
-  const UpgradeManager* upgrades = UpgradeManager::Instance();
+  const UpgradeManager* upgrades = UpgradeManager::Instance(engine());
   ballDamage += (upgrades ? upgrades->damageValue : 0) + damage;
 }
 
 // ---- targeting ----------------------------------------------------------------------------------
 
 void BasketShooter::Update() {
-  const std::vector<Ref<Enemy>>& registry = EnemyManager::Instance()->enemies;
+  const std::vector<Ref<Enemy>>& registry = EnemyManager::Instance(engine())->enemies;
   // An empty lane keeps the last frame's choice and the bar's flag as they were.
   if (registry.empty()) return;
 
@@ -100,7 +100,7 @@ void BasketShooter::Shoot(int ballIndex) {
 }
 
 void BasketShooter::NormalShoot(const TemplateRef& tpl) {
-  if (RegistryEmpty()) return;
+  if (RegistryEmpty(engine())) return;
   SpawnAndThrow(tpl, 1);
 }
 

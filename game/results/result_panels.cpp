@@ -24,7 +24,7 @@ void Show(Transform* t) {
 
 const char* SuccessPanel::WaveSuffix() const {
   // The index has already advanced when the count runs: 1 means the first level was just won.
-  return LevelManager::Instance()->Level() == 1 ? "/1" : "/10";
+  return LevelManager::Instance(engine())->Level() == 1 ? "/1" : "/10";
 }
 
 void ResultPanel::ShowPanel() {
@@ -75,20 +75,20 @@ void ResultPanel::CountLine(Line line) {
   switch (line) {
     case Line::Time:
       label = timeText.Get();
-      if (UIManager* ui = UIManager::Instance(); ui && ui->wavePanel) target = ui->wavePanel->count;
+      if (UIManager* ui = UIManager::Instance(engine()); ui && ui->wavePanel) target = ui->wavePanel->count;
       break;
     case Line::Wave:
       label = waveText.Get();
       start = 1;
-      target = EnemyManager::Instance()->waveCount + 1;
+      target = EnemyManager::Instance(engine())->waveCount + 1;
       break;
     case Line::Enemy:
       label = enemyText.Get();
-      target = EnemyManager::Instance()->enemyCount;
+      target = EnemyManager::Instance(engine())->enemyCount;
       break;
     case Line::Gold:
       label = goldText.Get();
-      target = static_cast<int>(EconomyManager::Instance()->Coin());  // truncated towards zero
+      target = static_cast<int>(EconomyManager::Instance(engine())->Coin());  // truncated towards zero
       break;
   }
   if (!label) return;

@@ -348,7 +348,7 @@ Highlight BuildHighlightOverlay(Engine& e, Transform* canvas, const char* name, 
 void BuildTutorialOverlays(Engine& e, const Hud& hud, const GameContent& content) {
   const FieldContent& f = Field(content);
   const TutorialContentDef& t = f.tutorial;
-  Tutorial* tutorial = Tutorial::Instance();
+  Tutorial* tutorial = Tutorial::Instance(e);
   tutorial->barrel = TemplatesFor(content).barrel;
   tutorial->secondImage = Ref<Image>(FindHudImage(hud, t.secondImage));
   tutorial->thirdImage = Ref<Image>(FindHudImage(hud, t.thirdImage));

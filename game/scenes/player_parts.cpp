@@ -263,7 +263,7 @@ void BuildPlayerSceneParts(Engine& engine, const Hud& hud, const GameContent& co
   if (!player || !hud.canvas) return;
   std::vector<Ref<SkillBar>> bars = BuildSkillBars(engine, hud.canvas, *player);
   SkillManager* skills = engine.FindObjectOfType<SkillManager>();
-  if (!skills) skills = SkillManager::Instance();
+  if (!skills) skills = SkillManager::Instance(engine);
   skills->SetSkillBars(std::move(bars));
   if (hud.skillPanel) BuildCards(engine, *hud.skillPanel, BuildDeck(engine, *player));
 }

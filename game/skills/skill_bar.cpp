@@ -14,8 +14,8 @@ namespace hs::game {
 namespace {
 
 // The level has ended (won or lost). Asked without making a GameManager: a bar alone runs on.
-bool GameFinished() {
-  const GameManager* game = GameManager::Existing();
+bool GameFinished(Engine& engine) {
+  const GameManager* game = GameManager::Existing(engine);
   return game && game->gameStatus == GameManager::GameStatus::FINISH;
 }
 
@@ -54,18 +54,18 @@ void SkillBar::StartLoop() {
 }
 
 float SkillBar::EffectivePeriod() const noexcept {
-  const UpgradeManager* upgrades = UpgradeManager::Instance();
+  const UpgradeManager* upgrades = UpgradeManager::Instance(engine());
   const float period = needTime - (upgrades ? upgrades->rateValue : 0);
   return period > 0 ? period : 0;
 }
 
 void SkillBar::FillNewImage() {
-  if (GameFinished()) return;  // the level is over: the bar stops for good
+  if (GameFinished(engine())) return;  // the level is over: the bar stops for good
   periodStart_ = engine().clock().time();
   const float period = EffectivePeriod();
   // The period is over when the fill has run down; the bar then waits for an enemy.
   auto done = [self = Ref<SkillBar>(this)] {
-    if (SkillBar* bar = self.Get(); bar && !GameFinished()) bar->checkEnemy_ = true;
+    if (SkillBar* bar = self.Get(); bar && !GameFinished(bar->engine())) bar->checkEnemy_ = true;
   };
   TweenSystem& tweens = engine().tweens();
   if (Image* image = fill.Get()) {

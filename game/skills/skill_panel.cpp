@@ -93,7 +93,7 @@ void SkillButton::TouchButton() {
   if (!card || !dealer) return;
   // One pick per opening: no other card answers until the next dealing.
   dealer->CloseCard();
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::Button);
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::Button);
   dealer->Take(*card);
   Trace& trace = engine().trace();
   if (trace.enabled())
@@ -148,7 +148,7 @@ void SkillPanel::OnEnable() {
       });
     }
     panel->engine().clock().SetTimeScale(0);
-    if (UIManager* ui = UIManager::Instance()) ui->isGameStop = true;
+    if (UIManager* ui = UIManager::Instance(panel->engine())) ui->isGameStop = true;
   });
 }
 
@@ -175,10 +175,10 @@ void SkillPanel::ButtonAnim() {
 }
 
 void SkillPanel::Close() {
-  if (UIManager* ui = UIManager::Instance()) ui->isGameStop = false;
+  if (UIManager* ui = UIManager::Instance(engine())) ui->isGameStop = false;
   engine().clock().SetTimeScale(1);  // fast time that was on before the cards is not restored
   gameObject().SetActive(false);
-  if (UIManager* ui = UIManager::Instance())
+  if (UIManager* ui = UIManager::Instance(engine()))
     if (WavePanel* panel = ui->wavePanel.Get()) panel->NextLevel();
 }
 

@@ -36,14 +36,14 @@ void SetShape(GameObject& object, bool on) {
 }  // namespace
 
 void Tutorial::OnStart() {
-  const int level = LevelManager::Instance()->Level();
+  const int level = LevelManager::Instance(engine())->Level();
   if (level == 0) SetUpTutorialLevel();
   else if (level == 1 && !engine().store().HasKey(kFinishKey)) ShowReminder();
 }
 
 void Tutorial::SetUpTutorialLevel() {
-  EconomyManager::Instance()->SetCoin(0);
-  UIManager* ui = UIManager::Instance();
+  EconomyManager::Instance(engine())->SetCoin(0);
+  UIManager* ui = UIManager::Instance(engine());
   ui->isGameStop = true;  // the fast-time control ignores taps until the speed-up step
   if (WavePanel* panel = ui->wavePanel.Get()) {
     // The first skill choice comes with the first experience grant, the second after 50.
@@ -51,7 +51,7 @@ void Tutorial::SetUpTutorialLevel() {
     panel->needLevelValue[0] = 2;
     panel->needLevelValue[1] = 50;
   }
-  EnemyManager* enemies = EnemyManager::Instance();
+  EnemyManager* enemies = EnemyManager::Instance(engine());
   // One wave of 6 enemies, 6 s apart. The level's table has ten waves; whatever its length, one
   // wave is left: removing stops at the last entry instead of running past the list's end.
   if (enemies->waveSpawnCount.empty()) enemies->waveSpawnCount.push_back(0);
@@ -62,7 +62,7 @@ void Tutorial::SetUpTutorialLevel() {
     if (Label* caption = panel->waveText.Get()) caption->SetText("1/1");
   for (int i = 0; i < kWaveEntriesRemoved && enemies->waveSpawnCount.size() > 1; ++i)
     enemies->waveSpawnCount.erase(enemies->waveSpawnCount.begin() + 1);
-  GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { TutorialStart(); });
+  GameManager::Instance(engine())->OnGameStart.Subscribe(*this, [this] { TutorialStart(); });
 }
 
 void Tutorial::ShowReminder() {
@@ -91,7 +91,7 @@ void Tutorial::TutorialStart() {
 void Tutorial::CoinTutorial(Transform& coin) {
   Ref<Transform> coinRef(coin);
   engine().tweens().DelayedCall(kCoinStepDelay, [this, coinRef] {
-    UIManager::Instance()->isGameStop = true;
+    UIManager::Instance(engine())->isGameStop = true;
     if (Transform* c = coinRef.Get()) SetShape(c->gameObject(), true);  // the coin can be tapped now
     ShowPanel(tutorialPanel2, true);
     if (Transform* c = coinRef.Get()) PlaceOver(coinImage, *c);
@@ -118,7 +118,7 @@ void Tutorial::BarrelTutorial() {
 
 void Tutorial::SecondTutorial() {
   engine().tweens().DelayedCall(kSpeedUpDelay, [this] {
-    UIManager::Instance()->isGameStop = false;  // taps speed time up from here on
+    UIManager::Instance(engine())->isGameStop = false;  // taps speed time up from here on
     ShowPanel(tutorialPanel, true);
     FitHole(thirdImage);
     if (Image* h = hand.Get()) h->gameObject().SetActive(true);
@@ -139,7 +139,7 @@ void Tutorial::FinishTutorial() {
 void Tutorial::ResumeUnlessHeld() {
   // A tap during the speed-up pause may resume play, and an experience grant then open the cards;
   // setting 1 there would run the game behind them.
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(engine());
   SkillPanel* cards = ui ? ui->skillPanel.Get() : nullptr;
   if (cards && cards->gameObject().activeInHierarchy()) return;
   SetTimeScale(1);

@@ -1,27 +1,63 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace hs {
 
 namespace {
-Engine* g_current = nullptr;
+
+// The live engines, by serial: the one table an id needs to find the engine that made it. An engine
+// takes the slot of its serial (serial modulo the table's size), so a lookup is one load and one
+// compare. Serials are never reused, so an id kept from a dropped engine finds nothing.
+constexpr uint32_t kEngineSlots = 64;
+struct EngineSlot {
+  std::atomic<uint32_t> serial{0};
+  std::atomic<Engine*> engine{nullptr};
+};
+EngineSlot g_engines[kEngineSlots];
+std::mutex g_enginesLock;  // guards taking and leaving a slot; lookups read without it
 uint32_t g_nextSerial = 1;
-// Engines alive, oldest first. When the current one goes, the newest survivor becomes current, so a
-// short-lived engine (a test's second one) does not leave the first without handles.
-std::vector<Engine*>& LiveEngines() {
-  static std::vector<Engine*> live;
-  return live;
+std::atomic<size_t> g_instanceSlots{0};
+
+uint32_t TakeEngineSlot(Engine* engine) {
+  std::lock_guard<std::mutex> guard(g_enginesLock);
+  for (uint32_t tries = 0; tries < kEngineSlots; ++tries) {
+    const uint32_t serial = g_nextSerial++;
+    if (serial == 0) continue;  // 0 is "no engine"
+    EngineSlot& slot = g_engines[serial % kEngineSlots];
+    if (slot.serial.load(std::memory_order_relaxed) != 0) continue;
+    slot.engine.store(engine, std::memory_order_relaxed);
+    slot.serial.store(serial, std::memory_order_release);
+    return serial;
+  }
+  std::fprintf(stderr, "hoopsiege: more than %u engines alive at once\n", kEngineSlots);
+  std::abort();
 }
+
+void LeaveEngineSlot(uint32_t serial) {
+  std::lock_guard<std::mutex> guard(g_enginesLock);
+  EngineSlot& slot = g_engines[serial % kEngineSlots];
+  slot.serial.store(0, std::memory_order_release);
+  slot.engine.store(nullptr, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-bool IsAlive(ObjectId id) noexcept { return g_current && g_current->IsAlive(id); }
-GameObject* Resolve(ObjectId id) noexcept { return g_current ? g_current->Resolve(id) : nullptr; }
+bool IsAlive(ObjectId id) noexcept {
+  const Engine* engine = Engine::Find(id.world);
+  return engine && engine->IsAlive(id);
+}
 
-Engine::Engine() : serial_(g_nextSerial++), trace_(clock_) {
-  g_current = this;
-  LiveEngines().push_back(this);
+GameObject* Resolve(ObjectId id) noexcept {
+  const Engine* engine = Engine::Find(id.world);
+  return engine ? engine->Resolve(id) : nullptr;
+}
+
+Engine::Engine() : serial_(TakeEngineSlot(this)), trace_(clock_) {
   clock_.onTimeScaleWrite = [this](float scale) {
     if (trace_.enabled()) trace_.Emit("timeScale", {{"value", scale}});
   };
@@ -29,12 +65,21 @@ Engine::Engine() : serial_(g_nextSerial++), trace_(clock_) {
 
 Engine::~Engine() {
   Shutdown();
-  auto& live = LiveEngines();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  if (g_current == this) g_current = live.empty() ? nullptr : live.back();
+  LeaveEngineSlot(serial_);
 }
 
-Engine* Engine::Current() noexcept { return g_current; }
+Engine* Engine::Find(uint32_t serial) noexcept {
+  const EngineSlot& slot = g_engines[serial % kEngineSlots];
+  if (serial == 0 || slot.serial.load(std::memory_order_acquire) != serial) return nullptr;
+  return slot.engine.load(std::memory_order_relaxed);
+}
+
+size_t Engine::NewInstanceSlot() noexcept { return g_instanceSlots.fetch_add(1, std::memory_order_relaxed); }
+
+Ref<Component>& Engine::InstanceSlot(size_t slot) {
+  if (slot >= instances_.size()) instances_.resize(slot + 1);
+  return instances_[slot];
+}
 
 // ---- the frame ----------------------------------------------------------------------------------
 

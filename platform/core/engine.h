@@ -6,9 +6,9 @@
 // service modules add (physics, animation, UI, effects, cameras). Step() advances one frame; its
 // comments give the order and the reason for each step.
 //
-// One engine is current at a time (Engine::Current()): handles and the managers' single-instance
-// lookups resolve against it. Tests make and drop engines freely; ids from an old engine read as
-// empty in a new one.
+// Engines may live side by side (tests make and drop them freely): an id carries the serial of the
+// engine that made it and resolves through that engine alone (Engine::Find), so an id kept from a
+// dropped engine reads as empty, and each engine keeps its own single instances (InstanceSlot).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/analytics/analytics.h"
@@ -69,8 +68,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that handles resolve against; nullptr when none exists.
-  [[nodiscard]] static Engine* Current() noexcept;
+  // The live engine with this serial, or nullptr: how an ObjectId finds the engine that made it.
+  [[nodiscard]] static Engine* Find(uint32_t serial) noexcept;
   [[nodiscard]] uint32_t serial() const noexcept { return serial_; }
 
   // ---- the frame -------------------------------------------------------------------------------
@@ -141,9 +140,17 @@ class Engine {
     return nullptr;
   }
 
+  // ---- single instances ------------------------------------------------------------------------
+  // A type that is single per engine (the game's managers) takes a slot number once, process-wide,
+  // and keeps its instance's handle in that slot of each engine, so two engines never share one.
+  [[nodiscard]] static size_t NewInstanceSlot() noexcept;
+  [[nodiscard]] Ref<Component>& InstanceSlot(size_t slot);
+
   // ---- application -----------------------------------------------------------------------------
   void Quit() noexcept { quitRequested_ = true; }
   [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
+  // Shutdown has begun: the quit hooks run or have run, and the objects are going.
+  [[nodiscard]] bool isQuitting() const noexcept { return shutDown_; }
   // Runs OnApplicationQuit everywhere, then destroys every object. Also done by the destructor.
   void Shutdown();
 
@@ -205,6 +212,8 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<ObjectId> destroyAtEnd_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
+
+  std::vector<Ref<Component>> instances_;  // by instance slot
 
   std::vector<SceneDef> scenes_;
   int activeScene_ = -1;

@@ -71,7 +71,7 @@ TEST_F(SkillBarTest, ARateChangeShortensTheNextPeriodAndTheUpgradeIsReadForEvery
   EXPECT_FLOAT_EQ(bar(0).needTime, 1.5f);
   Run(91);
   EXPECT_EQ(signals[0], (std::vector<int>{121}));
-  UpgradeManager::Instance()->rateValue = 0.5f;
+  UpgradeManager::Instance(engine)->rateValue = 0.5f;
   Run(90);
   EXPECT_EQ(signals[0], (std::vector<int>{121, 211}));  // 1.5 s
   Run(60);
@@ -92,7 +92,7 @@ TEST_F(SkillBarTest, AtTheEndOfTheLevelNoPeriodStartsButAWaitingBarSignalsOnceMo
   bar(1).SetIsSkillActive(true);
   Run(130);  // bar 0 has run down and waits; bar 1 runs down until frame 300
   EXPECT_TRUE(bar(0).checkEnemy());
-  GameManager::Instance()->gameStatus = GameManager::GameStatus::FINISH;  // the level has ended
+  GameManager::Instance(engine)->gameStatus = GameManager::GameStatus::FINISH;  // the level has ended
   bar(1).IsEnemyActive = true;
   Run(200);
   EXPECT_FALSE(bar(1).checkEnemy());  // its period ended after the finish: not armed

@@ -21,17 +21,17 @@ using testing::FieldFixture;
 
 class TutorialTest : public FieldFixture {
  protected:
-  [[nodiscard]] Tutorial& tutorial() { return *Tutorial::Instance(); }
+  [[nodiscard]] Tutorial& tutorial() { return *Tutorial::Instance(engine); }
   [[nodiscard]] bool Shown(const Ref<GameObject>& panel) { return panel->activeSelf(); }
   [[nodiscard]] float Scale() { return engine.clock().timeScale(); }
-  [[nodiscard]] bool Stopped() { return UIManager::Instance()->isGameStop; }
+  [[nodiscard]] bool Stopped() { return UIManager::Instance(engine)->isGameStop; }
   static bool ShapeOn(const GameObject& o) { return o.GetComponent<Collider>()->enabled(); }
   Barrel* FindBarrel() { return engine.FindObjectOfType<Barrel>(); }
   // The tutorial level with an empty lane. The experience bar never fills, so the skill cards (which
   // pause the game too) stay out of the way of the steps.
   void QuietTutorial() {
     LoadAt(0);
-    UIManager::Instance()->wavePanel->needLevelValue = {0, 0};
+    UIManager::Instance(engine)->wavePanel->needLevelValue = {0, 0};
     StartQuietPlay();
   }
 };
@@ -41,18 +41,18 @@ TEST_F(TutorialTest, TheHudElementsItHighlightsAreInTheScene) {
   ASSERT_TRUE(tutorial().secondImage);
   ASSERT_TRUE(tutorial().thirdImage);
   EXPECT_EQ(tutorial().secondImage->gameObject().name, "NormalBar");  // the shot timer
-  EXPECT_EQ(&tutorial().thirdImage->transform(), UIManager::Instance()->chronometer.Get());
+  EXPECT_EQ(&tutorial().thirdImage->transform(), UIManager::Instance(engine)->chronometer.Get());
 }
 
 TEST_F(TutorialTest, TheFirstLevelIsCutToOneWaveOfSixAndHoldsFastTimeOff) {
   LoadAt(0, 55);
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 0.0f);
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 0.0f);
   EXPECT_TRUE(Stopped());
-  WavePanel& panel = *UIManager::Instance()->wavePanel;
+  WavePanel& panel = *UIManager::Instance(engine)->wavePanel;
   EXPECT_EQ(panel.needLevelValue[0], 2.0f);
   EXPECT_EQ(panel.needLevelValue[1], 50.0f);
-  EXPECT_EQ(EnemyManager::Instance()->waveSpawnCount, std::vector<int>{6});
-  EXPECT_EQ(EnemyManager::Instance()->waveSpawnTime[0], 6.0f);
+  EXPECT_EQ(EnemyManager::Instance(engine)->waveSpawnCount, std::vector<int>{6});
+  EXPECT_EQ(EnemyManager::Instance(engine)->waveSpawnTime[0], 6.0f);
   EXPECT_EQ(panel.waveText->text(), "1/1");
 }
 
@@ -70,7 +70,7 @@ TEST_P(TutorialWaveTables, OneWaveIsLeftWhateverTheTablesLength) {
   if (engine.sceneCount() == 0) Install();
   engine.LoadScene(kLevelScene);
   Step();  // the scene is built at the end of this frame; its first-frame steps run in the next
-  EnemyManager* em = EnemyManager::Instance();
+  EnemyManager* em = EnemyManager::Instance(engine);
   em->waveSpawnCount = GetParam().counts;
   em->waveSpawnTime = GetParam().times;
   Step();
@@ -211,7 +211,7 @@ TEST_F(TutorialTest, NeitherAPausesEndNorACoinTapResumesPlayBehindTheOpenSkillCa
   GameObject& first = SpawnCoin({1, 4, 28});  // claims the coin step
   GameObject& other = SpawnCoin({-4, 4, 32});
   Step();
-  UIManager::Instance()->skillPanel->gameObject().SetActive(true);  // a full experience bar
+  UIManager::Instance(engine)->skillPanel->gameObject().SetActive(true);  // a full experience bar
   Step();
   Tap(other);
   EXPECT_TRUE(other.GetComponent<Coin>()->IsTouched());
@@ -240,8 +240,8 @@ TEST_F(TutorialTest, FromTheThirdLevelOnItDoesNothing) {
   LoadAt(2, 30);
   EXPECT_FALSE(Shown(tutorial().tutorialPanel));
   EXPECT_FALSE(Stopped());
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 30.0f);
-  EXPECT_GT(EnemyManager::Instance()->waveSpawnCount.size(), 1u);
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 30.0f);
+  EXPECT_GT(EnemyManager::Instance(engine)->waveSpawnCount.size(), 1u);
   EXPECT_FALSE(engine.store().HasKey("TutorialFinish"));
 }
 
@@ -251,13 +251,13 @@ TEST_F(TutorialTest, ARetryOfTheFirstLevelPlaysTheTutorialAgainFromNoCoins) {
   SpawnCoin({1, 4, 28});
   Step();
   EXPECT_TRUE(tutorial().isCoinDone);
-  GameManager::Instance()->Fail();
-  EconomyManager::Instance()->SetCoin(25);
-  LevelManager::Instance()->RestartLevel();
+  GameManager::Instance(engine)->Fail();
+  EconomyManager::Instance(engine)->SetCoin(25);
+  LevelManager::Instance(engine)->RestartLevel();
   Step(2);
   EXPECT_FALSE(tutorial().isCoinDone);
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 0.0f);
-  EXPECT_EQ(EnemyManager::Instance()->waveSpawnCount, std::vector<int>{6});
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 0.0f);
+  EXPECT_EQ(EnemyManager::Instance(engine)->waveSpawnCount, std::vector<int>{6});
 }
 
 }  // namespace
