@@ -15,7 +15,7 @@
 #include <variant>
 
 #include "app/desktop/desktop_options.h"
-#include "app/desktop/script_feed.h"
+#include "app/sim/script_player.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
 #include "platform/audio/audio_system.h"
@@ -374,7 +374,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   setup.saveDir = saveDir;
   game::InstallGame(engine, setup);
 
-  ScriptFeed feed(std::move(actions));
+  sim::ScriptPlayer feed(std::move(actions));
   const double limit = o.seconds.value_or(o.script ? 600.0 : 3.0);
   constexpr double kDt = 1.0 / 60;
   // A picture that is not 9:16 gets the window's letterbox.

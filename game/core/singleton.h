@@ -23,7 +23,7 @@ class Singleton : public Component {
     if (T* live = Find(engine)) return live;
     GameObject& holder = engine.CreateObject("(singleton) " + std::string(T::kTypeName));
     T& made = holder.AddComponent<T>();
-    engine.InstanceSlot(Slot()) = Ref<Component>(&made);
+    engine.InstanceSlot(TypeSlot<T>()) = Ref<Component>(&made);
     return &made;
   }
 
@@ -35,15 +35,11 @@ class Singleton : public Component {
  private:
   // The handle kept in the engine, or the first active T of its scene (kept from then on).
   static T* Find(Engine& engine) {
-    Ref<Component>& kept = engine.InstanceSlot(Slot());
+    Ref<Component>& kept = engine.InstanceSlot(TypeSlot<T>());
     if (Component* live = kept.Get()) return static_cast<T*>(live);
     T* found = engine.FindObjectOfType<T>();
     if (found) kept = Ref<Component>(found);
     return found;
-  }
-  static size_t Slot() {
-    static const size_t slot = Engine::NewInstanceSlot();
-    return slot;
   }
 };
 

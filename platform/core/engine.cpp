@@ -21,7 +21,7 @@ struct EngineSlot {
 EngineSlot g_engines[kEngineSlots];
 std::mutex g_enginesLock;  // guards taking and leaving a slot; lookups read without it
 uint32_t g_nextSerial = 1;
-std::atomic<size_t> g_instanceSlots{0};
+std::atomic<size_t> g_typeSlots{0};
 
 uint32_t TakeEngineSlot(Engine* engine) {
   std::lock_guard<std::mutex> guard(g_enginesLock);
@@ -74,11 +74,16 @@ Engine* Engine::Find(uint32_t serial) noexcept {
   return slot.engine.load(std::memory_order_relaxed);
 }
 
-size_t Engine::NewInstanceSlot() noexcept { return g_instanceSlots.fetch_add(1, std::memory_order_relaxed); }
+size_t NewTypeSlot() noexcept { return g_typeSlots.fetch_add(1, std::memory_order_relaxed); }
 
 Ref<Component>& Engine::InstanceSlot(size_t slot) {
   if (slot >= instances_.size()) instances_.resize(slot + 1);
   return instances_[slot];
+}
+
+System*& Engine::SystemSlot(size_t slot) {
+  if (slot >= systemsByType_.size()) systemsByType_.resize(slot + 1, nullptr);
+  return systemsByType_[slot];
 }
 
 // ---- the frame ----------------------------------------------------------------------------------
@@ -138,44 +143,52 @@ void Engine::RunSystems(SystemPhase phase) {
 }
 
 void Engine::RunStarts() {
-  // A start may activate further components; they start in this same step.
+  // A start may activate further components; they start in this same step. Each round works on
+  // its own batch, so the starts may queue more while it runs.
   while (!startQueue_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(startQueue_);
-    for (Component* c : batch) {
-      if (c->object_->destroyState_ == 2) continue;
+    startBatch_.swap(startQueue_);
+    for (Component* c : startBatch_) {
+      if (c->object_->hasLeftScene()) continue;
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;  // re-queued when it is enabled again
       c->started_ = true;
+      if (c->liveEnabled_) JoinPasses(*c);
       c->OnStart();
     }
+    startBatch_.clear();
   }
 }
 
 void Engine::RunUpdates() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->liveEnabled_) c->Update();
-  }
+  updates_.Run([](Component& c) { c.Update(); });
 }
 
 void Engine::RunLateUpdates() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->liveEnabled_) c->LateUpdate();
-  }
+  lateUpdates_.Run([](Component& c) { c.LateUpdate(); });
+}
+
+void Engine::JoinPasses(Component& c) {
+  if (c.hooks_ & kUpdateHook) updates_.Add(&c, c.serial_);
+  if (c.hooks_ & kLateUpdateHook) lateUpdates_.Add(&c, c.serial_);
+}
+
+void Engine::LeavePasses(Component& c) {
+  if (c.hooks_ & kUpdateHook) updates_.Remove(&c, c.serial_);
+  if (c.hooks_ & kLateUpdateHook) lateUpdates_.Remove(&c, c.serial_);
 }
 
 void Engine::RunDelayedDestroys() {
   if (delayedDestroys_.empty()) return;
   const double dt = clock_.deltaTime();
-  std::vector<DelayedDestroy> due;
+  bool anyDue = false;
   for (DelayedDestroy& d : delayedDestroys_) {
     if (d.startFrame < clock_.frameCount()) d.remaining -= dt;
-    if (d.remaining <= kTimeEpsilon) due.push_back(d);
+    anyDue = anyDue || d.remaining <= kTimeEpsilon;
   }
+  if (!anyDue) return;
+  std::vector<DelayedDestroy> due;
+  for (const DelayedDestroy& d : delayedDestroys_)
+    if (d.remaining <= kTimeEpsilon) due.push_back(d);
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.remaining <= kTimeEpsilon; });
   for (const DelayedDestroy& d : due) Destroy(d.id);
 }
@@ -184,10 +197,10 @@ void Engine::EndOfFrame() {
   RunDelayedDestroys();
   // Destruction hooks may destroy more objects; keep going until none is left.
   while (!destroyAtEnd_.empty()) {
-    std::vector<ObjectId> batch;
-    batch.swap(destroyAtEnd_);
-    for (ObjectId id : batch)
+    destroyBatch_.swap(destroyAtEnd_);
+    for (ObjectId id : destroyBatch_)
       if (GameObject* o = Resolve(id)) DestroyTree(*o);
+    destroyBatch_.clear();
   }
   if (pendingScene_ >= 0) {
     const int index = pendingScene_;
@@ -204,7 +217,9 @@ void Engine::SweepComponents() {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->orderIndex_ = i;
     componentsDirty_ = false;
   }
-  std::erase_if(startQueue_, [](Component* c) { return c->object_->destroyState_ == 2; });
+  std::erase_if(startQueue_, [](Component* c) { return c->object_->hasLeftScene(); });
+  updates_.Settle();
+  lateUpdates_.Settle();
   graveyard_.clear();
 }
 
@@ -224,6 +239,7 @@ ObjectId Engine::AllocateSlot(std::unique_ptr<GameObject> object) {
   object->id_ = id;
   slot.object = std::move(object);
   ++liveObjects_;
+  ++objectsMade_;
   return id;
 }
 
@@ -271,6 +287,7 @@ GameObject& Engine::Instantiate(const SpawnTemplate& tpl, Vec3 position, Quat ro
 
 void Engine::OnComponentAttached(Component& c) {
   c.orderIndex_ = components_.size();
+  c.serial_ = nextComponentSerial_++;
   components_.push_back(&c);
   if (batchDepth_ > 0) {
     batchPending_.push_back(&c);
@@ -280,7 +297,7 @@ void Engine::OnComponentAttached(Component& c) {
   if (!obj.activeInHierarchy()) return;  // created when the object is first activated
   c.created_ = true;
   c.OnCreate();
-  if (c.enabled_ && obj.activeInHierarchy() && obj.destroyState_ != 2) Activate(c);
+  if (c.enabled_ && obj.activeInHierarchy()) Activate(c);
 }
 
 void Engine::EndBatch() {
@@ -291,16 +308,17 @@ void Engine::EndBatch() {
   pending.swap(batchPending_);
   for (Component* c : pending) {
     GameObject& obj = *c->object_;
-    if (obj.destroyState_ == 2 || c->created_ || !obj.activeInHierarchy()) continue;
+    if (obj.hasLeftScene() || c->created_ || !obj.activeInHierarchy()) continue;
     c->created_ = true;
     c->OnCreate();
-    if (c->enabled_ && obj.activeInHierarchy() && obj.destroyState_ != 2 && !c->liveEnabled_) Activate(*c);
+    if (c->enabled_ && obj.activeInHierarchy() && !c->liveEnabled_) Activate(*c);
   }
 }
 
 void Engine::Activate(Component& c) {
   if (c.liveEnabled_) return;
   c.liveEnabled_ = true;
+  if (c.started_) JoinPasses(c);
   c.OnEnable();
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
@@ -311,6 +329,7 @@ void Engine::Activate(Component& c) {
 void Engine::Deactivate(Component& c) {
   if (!c.liveEnabled_) return;
   c.liveEnabled_ = false;
+  if (c.started_) LeavePasses(c);
   c.OnDisable();
 }
 
@@ -354,13 +373,13 @@ void Engine::PropagateActivation(GameObject& root, bool becameActive) {
 }
 
 void Engine::Destroy(GameObject& object, float delaySeconds) {
-  if (object.destroyState_ == 2) return;
+  if (object.hasLeftScene()) return;
   if (delaySeconds > 0) {
     delayedDestroys_.push_back({object.id_, delaySeconds, clock_.frameCount()});
     return;
   }
-  if (object.destroyState_ != 0) return;
-  object.destroyState_ = 1;
+  if (object.isBeingDestroyed()) return;
+  object.destroyState_ = DestroyState::Marked;
   destroyAtEnd_.push_back(object.id_);
 }
 
@@ -371,11 +390,11 @@ void Engine::Destroy(ObjectId id, float delaySeconds) {
 void Engine::DestroyImmediate(GameObject& object) { DestroyTree(object); }
 
 void Engine::DestroyTree(GameObject& root) {
-  if (root.destroyState_ >= 2) return;
+  if (root.hasLeftScene()) return;
   std::vector<GameObject*> tree;
   CollectTree(root, tree);
-  std::erase_if(tree, [](GameObject* o) { return o->destroyState_ >= 2; });
-  for (GameObject* o : tree) o->destroyState_ = 3;  // dying: hooks may run, nothing re-enters
+  std::erase_if(tree, [](GameObject* o) { return o->hasLeftScene(); });
+  for (GameObject* o : tree) o->destroyState_ = DestroyState::Dying;  // hooks may run, nothing re-enters
 
   // Hooks first, while every object of the tree is still alive and reachable.
   for (GameObject* o : tree)
@@ -398,19 +417,20 @@ void Engine::DestroyTree(GameObject& root) {
         componentsDirty_ = true;
       }
     }
-    o->destroyState_ = 2;
+    o->destroyState_ = DestroyState::Destroyed;
     Slot& slot = slots_[o->id_.index];
     graveyard_.push_back(std::move(slot.object));
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots_.push_back(o->id_.index);
     --liveObjects_;
+    ++objectsDestroyed_;
   }
   if (!inFrame_) SweepComponents();
 }
 
 GameObject* Engine::FindObject(std::string_view name) const noexcept {
   for (const Slot& s : slots_)
-    if (s.object && s.object->destroyState_ < 2 && s.object->name == name) return s.object.get();
+    if (s.object && !s.object->hasLeftScene() && s.object->name == name) return s.object.get();
   return nullptr;
 }
 
@@ -427,6 +447,7 @@ const std::string& Engine::sceneName(int index) const {
 }
 
 void Engine::LoadScene(int buildIndex) {
+  HS_ASSERT(buildIndex >= 0 && buildIndex < sceneCount(), "LoadScene: no scene with that build index");
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
     std::fprintf(stderr, "hoopsiege: no scene with build index %d (the build has %d)\n", buildIndex,
                  sceneCount());
@@ -444,7 +465,7 @@ void Engine::UnloadScene() {
   delayedDestroys_.clear();
   destroyAtEnd_.clear();
   for (Slot& s : slots_)
-    if (s.object && s.object->destroyState_ < 2 && !s.object->transform_.parent_) DestroyTree(*s.object);
+    if (s.object && !s.object->hasLeftScene() && !s.object->transform_.parent_) DestroyTree(*s.object);
 }
 
 void Engine::BuildScene(int index) {
@@ -464,7 +485,7 @@ void Engine::Shutdown() {
   for (size_t i = 0; i < components_.size(); ++i)
     if (Component* c = components_[i]; c && c->created_) c->OnApplicationQuit();
   for (Slot& s : slots_)
-    if (s.object && s.object->destroyState_ < 2 && !s.object->transform_.parent_) DestroyTree(*s.object);
+    if (s.object && !s.object->hasLeftScene() && !s.object->transform_.parent_) DestroyTree(*s.object);
   tweens_.Clear();
   routines_.StopAll();
   SweepComponents();

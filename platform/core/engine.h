@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "platform/analytics/analytics.h"
+#include "platform/core/assert.h"
 #include "platform/core/clock.h"
+#include "platform/core/component_list.h"
 #include "platform/core/event.h"
 #include "platform/core/input.h"
 #include "platform/core/object.h"
@@ -30,6 +32,15 @@
 #include "platform/tween/tween.h"
 
 namespace hs {
+
+// A small dense number per C++ type, handed out once per type, process-wide: tables indexed by type
+// (an engine's systems, its single instances) need no RTTI and no map.
+[[nodiscard]] size_t NewTypeSlot() noexcept;
+template <class T>
+[[nodiscard]] size_t TypeSlot() noexcept {
+  static const size_t slot = NewTypeSlot();
+  return slot;
+}
 
 // A description of an object tree that the game instantiates at run time (an enemy, a coin, a
 // level). `build` fills in the root: components, fields, children. The root gets the template's
@@ -103,6 +114,9 @@ class Engine {
   // The first live object with this name, active or not.
   [[nodiscard]] GameObject* FindObject(std::string_view name) const noexcept;
   [[nodiscard]] size_t objectCount() const noexcept { return liveObjects_; }
+  // Objects made and destroyed since the engine began (benchmarks tell steady frames by them).
+  [[nodiscard]] uint64_t objectsMade() const noexcept { return objectsMade_; }
+  [[nodiscard]] uint64_t objectsDestroyed() const noexcept { return objectsDestroyed_; }
 
   // ---- scenes ----------------------------------------------------------------------------------
   int AddScene(SceneDef scene);  // gives the build index
@@ -126,24 +140,26 @@ class Engine {
   [[nodiscard]] Analytics& analytics() noexcept { return analytics_; }
   [[nodiscard]] Trace& trace() noexcept { return trace_; }
 
+  // Adds the engine's one system of type S; a second one of the same type is a fault.
   template <class S>
   S& AddSystem(SystemPhase phase, std::unique_ptr<S> system) {
     S& ref = *system;
+    System*& slot = SystemSlot(TypeSlot<S>());
+    HS_ASSERT(slot == nullptr, "AddSystem: the engine already has a system of this type");
+    slot = &ref;
     systems_[static_cast<size_t>(phase)].push_back(std::move(system));
     return ref;
   }
+  // The system added as type S, or nullptr.
   template <class S>
   [[nodiscard]] S* GetSystem() const noexcept {
-    for (const auto& list : systems_)
-      for (const auto& s : list)
-        if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
-    return nullptr;
+    const size_t slot = TypeSlot<S>();
+    return slot < systemsByType_.size() ? static_cast<S*>(systemsByType_[slot]) : nullptr;
   }
 
   // ---- single instances ------------------------------------------------------------------------
-  // A type that is single per engine (the game's managers) takes a slot number once, process-wide,
-  // and keeps its instance's handle in that slot of each engine, so two engines never share one.
-  [[nodiscard]] static size_t NewInstanceSlot() noexcept;
+  // A type that is single per engine (the game's managers) keeps its instance's handle in the slot
+  // TypeSlot<T>() of each engine, so two engines never share one.
   [[nodiscard]] Ref<Component>& InstanceSlot(size_t slot);
 
   // ---- application -----------------------------------------------------------------------------
@@ -190,6 +206,9 @@ class Engine {
   void UnloadScene();
   void BuildScene(int index);
   void SweepComponents();
+  System*& SystemSlot(size_t slot);
+  void JoinPasses(Component& c);   // c is started, active and enabled now
+  void LeavePasses(Component& c);  // c was, and is no longer
 
   uint32_t serial_;
   Clock clock_;
@@ -204,16 +223,24 @@ class Engine {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   size_t liveObjects_ = 0;
+  uint64_t objectsMade_ = 0;
+  uint64_t objectsDestroyed_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed, swept at frame end
   bool componentsDirty_ = false;
+  uint64_t nextComponentSerial_ = 1;
+  ComponentList updates_;      // the Update pass: started, active, enabled components with the hook
+  ComponentList lateUpdates_;  // the LateUpdate pass, likewise
   std::vector<Component*> startQueue_;
+  std::vector<Component*> startBatch_;  // the queue being started; kept to reuse its storage
   std::vector<Component*> batchPending_;
   int batchDepth_ = 0;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<ObjectId> destroyAtEnd_;
+  std::vector<ObjectId> destroyBatch_;  // the ends being destroyed; kept to reuse its storage
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
 
-  std::vector<Ref<Component>> instances_;  // by instance slot
+  std::vector<Ref<Component>> instances_;  // by type slot
+  std::vector<System*> systemsByType_;      // by type slot
 
   std::vector<SceneDef> scenes_;
   int activeScene_ = -1;

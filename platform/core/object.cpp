@@ -135,13 +135,14 @@ GameObject::GameObject(Engine& engine, ObjectId id, std::string name_)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const noexcept {
+  if (hasLeftScene()) return false;
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;
-  return destroyState_ != 2;
+  return true;
 }
 
 void GameObject::SetActive(bool active) {
-  if (active == activeSelf_ || destroyState_ == 2) return;
+  if (active == activeSelf_ || hasLeftScene()) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
   const bool isActive = activeInHierarchy();
@@ -150,8 +151,9 @@ void GameObject::SetActive(bool active) {
   if (wasActive != isActive) engine_->PropagateActivation(*this, isActive);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
   component->object_ = this;
+  component->hooks_ = hooks;
   Component& c = *component;
   components_.push_back(std::move(component));
   engine_->OnComponentAttached(c);

@@ -15,6 +15,11 @@
 //   OnDisable  when it stops being enabled and active (also before destruction)
 //   OnDestroy  once, when its object is destroyed (only if OnCreate ran)
 //   OnApplicationQuit     when the application quits, before anything is destroyed
+//
+// Destruction (DestroyState): an object marked for the end of the frame is still part of the scene;
+// from the moment its destruction begins (Dying: its OnDisable and OnDestroy hooks run) it is not:
+// it reads as inactive, no search by name or type finds it, and it cannot be shown again, though
+// handles still reach it until its hooks are done. Once Destroyed its handles read as empty.
 #pragma once
 
 #include <memory>
@@ -35,6 +40,17 @@ class Transform;
 class Collider;
 
 enum class Space { Self, World };
+
+// Where an object is on its way out; the order matters (each state comes after the one before).
+enum class DestroyState : uint8_t {
+  Alive,
+  Marked,     // Destroy was called: it goes at the end of the frame (or after its delay)
+  Dying,      // its destruction has begun: the hooks of its tree run
+  Destroyed,  // its handles read as empty; its memory goes at the end of the frame
+};
+
+// The lifecycle hooks a component type overrides, so that the engine calls only those.
+enum ComponentHook : uint8_t { kUpdateHook = 1 << 0, kLateUpdateHook = 1 << 1 };
 
 // The position, rotation and scale of an object, relative to its parent (local) or to the world.
 // World values are computed from the parent chain when asked; hierarchies are shallow here.
@@ -139,7 +155,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>, "components derive from hs::Component");
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
-    Attach(std::move(owned));
+    Attach(std::move(owned), HooksOf<T>());
     return ref;
   }
   template <class T>
@@ -163,13 +179,21 @@ class GameObject {
   // Calls OnMessage(name) on every enabled component; gives how many handled it. Nothing handling a
   // name is not an error here: content checks name the operations an animation may call.
   int SendMessage(std::string_view name);
-  [[nodiscard]] bool isBeingDestroyed() const noexcept { return destroyState_ != 0; }
+
+  [[nodiscard]] DestroyState destroyState() const noexcept { return destroyState_; }
+  // Destroy was called on it (or on an ancestor's tree being destroyed): it is marked, dying or gone.
+  [[nodiscard]] bool isBeingDestroyed() const noexcept { return destroyState_ != DestroyState::Alive; }
+  // Its destruction has begun: it is no longer part of the scene (see DestroyState).
+  [[nodiscard]] bool hasLeftScene() const noexcept { return destroyState_ >= DestroyState::Dying; }
 
  private:
   friend class Engine;
   friend class Transform;
   GameObject(Engine& engine, ObjectId id, std::string name_);
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, uint8_t hooks);
+  // The hooks T overrides: a member found in T itself or a base between T and Component.
+  template <class T>
+  static constexpr uint8_t HooksOf() noexcept;
 
   Engine* engine_;
   ObjectId id_;
@@ -177,7 +201,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   int layer_ = 0;
   bool activeSelf_ = true;
-  uint8_t destroyState_ = 0;  // 1 marked for the end of the frame, 2 destroyed
+  DestroyState destroyState_ = DestroyState::Alive;
 };
 
 class Component {
@@ -224,6 +248,8 @@ class Component {
   friend class GameObject;
   GameObject* object_ = nullptr;
   size_t orderIndex_ = 0;  // position in the engine's creation-order list
+  uint64_t serial_ = 0;    // creation order, never renumbered: the update lists sort by it
+  uint8_t hooks_ = 0;      // ComponentHook bits
   bool enabled_ = true;
   bool created_ = false;     // OnCreate ran
   bool started_ = false;     // OnStart ran
@@ -236,6 +262,14 @@ class Component {
 template <class T>
 Ref<T>::Ref(T* ptr) : ptr_(ptr) {
   if (ptr) id_ = ptr->objectId();
+}
+
+template <class T>
+constexpr uint8_t GameObject::HooksOf() noexcept {
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kLateUpdateHook;
+  return hooks;
 }
 
 template <class T>
