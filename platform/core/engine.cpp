@@ -259,6 +259,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     obj.transform_.parent_ = parent;
     parent->children_.push_back(&obj.transform_);
+    obj.transform_.Moved();
   }
   return obj;
 }
@@ -269,6 +270,7 @@ GameObject& Engine::Instantiate(const SpawnTemplate& tpl, Transform* parent) {
   root.transform_.localPosition_ = tpl.position;
   root.transform_.localRotation_ = Normalized(tpl.rotation);
   root.transform_.localScale_ = tpl.scale;
+  root.transform_.Moved();
   if (tpl.build) tpl.build(root);
   EndBatch();
   return root;
@@ -280,6 +282,7 @@ GameObject& Engine::Instantiate(const SpawnTemplate& tpl, Vec3 position, Quat ro
   root.transform_.SetPosition(position);
   root.transform_.SetRotation(rotation);
   root.transform_.localScale_ = tpl.scale;
+  root.transform_.Moved();
   if (tpl.build) tpl.build(root);
   EndBatch();
   return root;
@@ -408,6 +411,7 @@ void Engine::DestroyTree(GameObject& root) {
   // Then the object's routines and tweens end, its handles go empty and it leaves every list.
   if (Transform* p = root.transform_.parent_) p->DetachChild(&root.transform_);
   root.transform_.parent_ = nullptr;
+  root.transform_.Moved();
   for (GameObject* o : tree) {
     routines_.StopOwnedBy(o->id_);
     tweens_.DropOwner(o->id_.Key());

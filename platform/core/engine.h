@@ -33,15 +33,6 @@
 
 namespace hs {
 
-// A small dense number per C++ type, handed out once per type, process-wide: tables indexed by type
-// (an engine's systems, its single instances) need no RTTI and no map.
-[[nodiscard]] size_t NewTypeSlot() noexcept;
-template <class T>
-[[nodiscard]] size_t TypeSlot() noexcept {
-  static const size_t slot = NewTypeSlot();
-  return slot;
-}
-
 // A description of an object tree that the game instantiates at run time (an enemy, a coin, a
 // level). `build` fills in the root: components, fields, children. The root gets the template's
 // name and pose unless the caller gives a pose.
@@ -167,6 +158,12 @@ class Engine {
   [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
   // Shutdown has begun: the quit hooks run or have run, and the objects are going.
   [[nodiscard]] bool isQuitting() const noexcept { return shutDown_; }
+
+  // ---- poses -----------------------------------------------------------------------------------
+  // A clock that ticks on every change of any transform's local pose or parent; transforms keep
+  // their world pose, and physics its shapes, against it (Transform::MovedSince).
+  [[nodiscard]] uint64_t poseClock() const noexcept { return poseClock_; }
+  [[nodiscard]] uint64_t NextPoseStamp() noexcept { return ++poseClock_; }
   // Runs OnApplicationQuit everywhere, then destroys every object. Also done by the destructor.
   void Shutdown();
 
@@ -228,6 +225,7 @@ class Engine {
   std::vector<Component*> components_;  // creation order; null where destroyed, swept at frame end
   bool componentsDirty_ = false;
   uint64_t nextComponentSerial_ = 1;
+  uint64_t poseClock_ = 1;
   ComponentList updates_;      // the Update pass: started, active, enabled components with the hook
   ComponentList lateUpdates_;  // the LateUpdate pass, likewise
   std::vector<Component*> startQueue_;
@@ -258,7 +256,7 @@ template <class T>
 T* Engine::FindObjectOfType() const noexcept {
   for (Component* c : components_) {
     if (!c) continue;
-    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return t;
+    if (T* t = ComponentAs<T>(c); t && c->gameObject().activeInHierarchy()) return t;
   }
   return nullptr;
 }
@@ -268,7 +266,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (Component* c : components_) {
     if (!c) continue;
-    if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject().activeInHierarchy()))
+    if (T* t = ComponentAs<T>(c); t && (includeInactive || c->gameObject().activeInHierarchy()))
       out.push_back(t);
   }
   return out;

@@ -178,6 +178,8 @@ void PhysicsWorld::Update(uint32_t slot, bool force) {
   h.layerBit = LayerBit(h.layer);
   if (c.isTrigger() != h.trigger) SetTriggerFlag(slot, c.isTrigger());
   const Transform& t = c.transform();
+  if (!force && r.poseReadAt != 0 && !t.MovedSince(r.poseReadAt)) return;
+  r.poseReadAt = c.engine().poseClock();
   const Vec3 position = t.position();
   const Quat rotation = t.rotation();
   const Vec3 scale = t.lossyScale();
