@@ -1,7 +1,5 @@
 #include "game/enemies/ball.h"
 
-#include <algorithm>
-
 #include "game/core/audio_manager.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
@@ -15,27 +13,41 @@ std::string_view KindName(bool bomb, bool fire) { return bomb ? "Bomb" : (fire ?
 }  // namespace
 
 void Ball::ShootBall(float index, float damage) {
-  // The targets, in registry order, then ordered by how far ahead of the ball each stands. The sort
-  // is stable: of two enemies level with each other, the one spawned first comes first.
-  std::vector<std::pair<float, Ref<Enemy>>> keyed;
+  // The two targets: the enemy standing least far ahead of the ball, then the next one. Of two
+  // enemies level with each other, the one spawned first (first in the registry) comes first.
   const Vec3 from = transform().position();
-  for (const Ref<Enemy>& e : EnemyManager::Instance(engine())->enemies)
-    if (Enemy* enemy = e.Get()) keyed.emplace_back(enemy->transform().position().z - from.z, e);
-  if (keyed.empty()) {
+  float firstAhead = 0, secondAhead = 0;
+  bool haveFirst = false, haveSecond = false;
+  for (const Ref<Enemy>& e : EnemyManager::Instance(engine())->enemies) {
+    const Enemy* enemy = e.Get();
+    if (!enemy) continue;
+    const float ahead = enemy->transform().position().z - from.z;
+    if (!haveFirst || ahead < firstAhead) {
+      secondTarget_ = firstTarget_;
+      secondAhead = firstAhead;
+      haveSecond = haveFirst;
+      firstTarget_ = e;
+      firstAhead = ahead;
+      haveFirst = true;
+    } else if (!haveSecond || ahead < secondAhead) {
+      secondTarget_ = e;
+      secondAhead = ahead;
+      haveSecond = true;
+    }
+  }
+  if (!haveFirst) {
     engine().Destroy(gameObject());  // an empty lane: no sound, no hit
     return;
   }
+  if (!haveSecond) secondTarget_ = nullptr;
   if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::Fire);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  targets_.clear();
-  for (auto& [key, e] : keyed) targets_.push_back(e);
   index_ = index;
   damage_ = damage;
 
   // Nothing to fly on to: the only enemy treats the ball as a plain one.
-  if (isRicochet && targets_.size() < 2) isRicochet = false;
+  if (isRicochet && !haveSecond) isRicochet = false;
 
-  Enemy& first = *targets_[0].Get();
+  Enemy& first = *firstTarget_;
   const float t = FlightTime(Distance(from, first.transform().position()), index);
   TraceHandOver("ballThrown", first, t);
   first.GetDamage(transform(), damage, t, isBomb_, isFire_);
@@ -44,7 +56,7 @@ void Ball::ShootBall(float index, float damage) {
 
 void Ball::Ricochet() {
   // The second enemy of the throw, even if the order has changed since.
-  Enemy* second = targets_.size() >= 2 ? targets_[1].Get() : nullptr;
+  Enemy* second = secondTarget_.Get();
   if (second) {
     // The ball leaves the first enemy from wherever that enemy has taken it (a hoop holds it as a
     // child: it must not go with the hoop's owner any more).

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace hs {
@@ -71,11 +72,11 @@ class ComponentList {
       if (e.c) later_.push_back(e);
     joining_.clear();
     if (!later_.empty()) {
+      // A merge into storage kept from settle to settle (std::inplace_merge would take a buffer).
       std::sort(later_.begin(), later_.end(), ByOrder);
-      const size_t middle = entries_.size();
-      entries_.insert(entries_.end(), later_.begin(), later_.end());
-      std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(middle), entries_.end(),
-                         ByOrder);
+      merged_.clear();
+      std::merge(entries_.begin(), entries_.end(), later_.begin(), later_.end(), std::back_inserter(merged_), ByOrder);
+      entries_.swap(merged_);
       later_.clear();
     }
     holes_ = 0;
@@ -107,6 +108,7 @@ class ComponentList {
   std::vector<Entry> entries_;  // sorted by order; null where a member left
   std::vector<Entry> joining_;  // joined during the pass after the cursor: sorted, called in this pass
   std::vector<Entry> later_;    // joined out of order: merged when the list is settled
+  std::vector<Entry> merged_;   // the merge's output, swapped in
   uint64_t cursor_ = 0;         // the order of the member being called
   size_t holes_ = 0;
   bool running_ = false;

@@ -186,11 +186,12 @@ void Engine::RunDelayedDestroys() {
     anyDue = anyDue || d.remaining <= kTimeEpsilon;
   }
   if (!anyDue) return;
-  std::vector<DelayedDestroy> due;
+  // Destroy may add delayed destroys (none of them due yet): the due ones are taken out first.
+  dueDestroys_.clear();
   for (const DelayedDestroy& d : delayedDestroys_)
-    if (d.remaining <= kTimeEpsilon) due.push_back(d);
+    if (d.remaining <= kTimeEpsilon) dueDestroys_.push_back(d.id);
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.remaining <= kTimeEpsilon; });
-  for (const DelayedDestroy& d : due) Destroy(d.id);
+  for (size_t i = 0; i < dueDestroys_.size(); ++i) Destroy(dueDestroys_[i]);
 }
 
 void Engine::EndOfFrame() {
@@ -344,16 +345,20 @@ void Engine::CollectTree(GameObject& object, std::vector<GameObject*>& out) {
 void Engine::PropagateActivation(GameObject& root, bool becameActive) {
   // The objects whose activeInHierarchy changed: root, and the descendants reached through
   // objects that are active themselves. Collected first, because hooks may change the hierarchy.
-  std::vector<ObjectId> changed;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    changed.push_back(o->id_);
+  // The hooks may show or hide other trees, which run this again: each call works on its own end
+  // of the shared list, by index, and gives it back when done.
+  const size_t first = activationChanged_.size();
+  activationStack_.push_back(&root);
+  while (!activationStack_.empty()) {
+    GameObject* o = activationStack_.back();
+    activationStack_.pop_back();
+    activationChanged_.push_back(o->id_);
     for (Transform* child : o->transform_.children_)
-      if (child->gameObject().activeSelf_) stack.push_back(&child->gameObject());
+      if (child->gameObject().activeSelf_) activationStack_.push_back(&child->gameObject());
   }
-  for (ObjectId id : changed) {
+  const size_t last = activationChanged_.size();
+  for (size_t k = first; k < last; ++k) {
+    const ObjectId id = activationChanged_[k];
     GameObject* o = Resolve(id);
     if (!o) continue;
     if (!becameActive) routines_.StopOwnedBy(id);  // routines end with their object's activity
@@ -373,6 +378,7 @@ void Engine::PropagateActivation(GameObject& root, bool becameActive) {
       if (!IsAlive(id)) break;
     }
   }
+  activationChanged_.resize(first);
 }
 
 void Engine::Destroy(GameObject& object, float delaySeconds) {

@@ -102,6 +102,9 @@ class Engine {
   [[nodiscard]] T* FindObjectOfType() const noexcept;
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The same into `out` (cleared first), so that a caller that asks every frame reuses its storage.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
   // The first live object with this name, active or not.
   [[nodiscard]] GameObject* FindObject(std::string_view name) const noexcept;
   [[nodiscard]] size_t objectCount() const noexcept { return liveObjects_; }
@@ -235,6 +238,9 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<ObjectId> destroyAtEnd_;
   std::vector<ObjectId> destroyBatch_;  // the ends being destroyed; kept to reuse its storage
+  std::vector<ObjectId> dueDestroys_;
+  std::vector<GameObject*> activationStack_;  // PropagateActivation's walk, emptied before its hooks
+  std::vector<ObjectId> activationChanged_;   // what each running PropagateActivation changes, nested calls at the end
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
 
   std::vector<Ref<Component>> instances_;  // by type slot
@@ -264,12 +270,18 @@ T* Engine::FindObjectOfType() const noexcept {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
   for (Component* c : components_) {
     if (!c) continue;
     if (T* t = ComponentAs<T>(c); t && (includeInactive || c->gameObject().activeInHierarchy()))
       out.push_back(t);
   }
-  return out;
 }
 
 }  // namespace hs

@@ -190,6 +190,7 @@ struct Renderer::Impl {
 
   Atlas atlas{1024, 2048};
   Font font;
+  TextLayoutCache textLayouts;  // labels are laid out again only when they change
   SpriteBook sprites;
 
   // Reused every frame so that a steady frame allocates nothing.
@@ -833,14 +834,7 @@ void Renderer::Impl::DrawImage(const Image& image, const UISystem& uiSystem, boo
 void Renderer::Impl::DrawText(std::string_view text, Vec2 topLeft, Vec2 size, TextAlignment align, Color color,
                               float px, float outline, bool rich, const Affine2D* frame) {
   if (text.empty() || px <= 0.5f || color.a <= 0.002f) return;
-  auto chars = ParseRichText(text, color, px, rich);
-  TextLayout layout = LayoutText(font, chars, size.x, size.y, align, true);
-  // Text that would spill out of its rectangle (a title that wraps onto the line below) is made
-  // smaller until it fits, down to half its size.
-  for (int step = 0; step < 6 && size.y > 0 && layout.height > size.y * 1.05f; ++step) {
-    for (RichChar& c : chars) c.size *= 0.88f;
-    layout = LayoutText(font, chars, size.x, size.y, align, true);
-  }
+  const TextLayout& layout = textLayouts.Layout(font, {text, color, px, size.x, size.y, align, rich});
   for (const PlacedGlyph& g : layout.glyphs) {
     const float w = g.glyph->region.w * g.scale, h = g.glyph->region.h * g.scale;
     const float x0 = topLeft.x + g.x, y0 = topLeft.y + g.y;
@@ -1051,6 +1045,7 @@ void Renderer::Render(Engine& engine, const Viewport& vp, int framebufferWidth, 
   if (camera) impl_->DrawScene(engine, *camera, stats_);
   const int screenW = engine.input().screenWidth(), screenH = engine.input().screenHeight();
   impl_->DrawUi(engine, camera, overlay_, screenW, screenH, static_cast<float>(vp.height) / screenH, stats_);
+  impl_->textLayouts.EndFrame();
   glDisable(GL_SCISSOR_TEST);
 }
 

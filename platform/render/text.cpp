@@ -300,6 +300,59 @@ TextLayout LayoutText(const Font& font, const std::vector<RichChar>& chars, floa
   return out;
 }
 
+TextLayout FitText(const Font& font, const TextRequest& r) {
+  std::vector<RichChar> chars = ParseRichText(r.text, r.color, r.sizePixels, r.rich);
+  TextLayout layout = LayoutText(font, chars, r.width, r.height, r.alignment, true);
+  for (int step = 0; step < 6 && r.height > 0 && layout.height > r.height * 1.05f; ++step) {
+    for (RichChar& c : chars) c.size *= 0.88f;
+    layout = LayoutText(font, chars, r.width, r.height, r.alignment, true);
+  }
+  return layout;
+}
+
+namespace {
+
+// FNV-1a over the request's text and the bits of its other fields.
+uint64_t HashOf(const TextRequest& r) noexcept {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(r.text.data(), r.text.size());
+  const float numbers[] = {r.color.r, r.color.g, r.color.b, r.color.a, r.sizePixels, r.width, r.height};
+  mix(numbers, sizeof numbers);
+  const unsigned char flags[] = {static_cast<unsigned char>(r.alignment), static_cast<unsigned char>(r.rich)};
+  mix(flags, sizeof flags);
+  return h;
+}
+
+bool SameRequest(const TextRequest& a, const TextRequest& b) noexcept {
+  return a.text == b.text && a.color == b.color && a.sizePixels == b.sizePixels && a.width == b.width &&
+         a.height == b.height && a.alignment == b.alignment && a.rich == b.rich;
+}
+
+}  // namespace
+
+const TextLayout& TextLayoutCache::Layout(const Font& font, const TextRequest& request) {
+  Entry& e = entries_[HashOf(request)];
+  if (e.frame == 0 || !SameRequest(e.request, request)) {
+    // New, or another request with the same hash: laid out (again) for this one.
+    e.text.assign(request.text);
+    e.request = request;
+    e.request.text = e.text;
+    e.layout = FitText(font, e.request);
+    ++made_;
+  }
+  e.frame = frame_;
+  return e.layout;
+}
+
+void TextLayoutCache::EndFrame() {
+  std::erase_if(entries_, [this](const auto& item) { return item.second.frame != frame_; });
+  ++frame_;
+}
+
 float MeasureLine(const Font& font, std::string_view text, float sizePixels) {
   const auto chars = ParseRichText(text, Color::White(), sizePixels, false);
   float w = 0;

@@ -23,39 +23,37 @@ bool HasCanvasAbove(const GameObject& o) noexcept {
 // The first enabled Button on the object.
 Button* EnabledButton(const GameObject& o) noexcept {
   for (const auto& c : o.components())
-    if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled()) return b;
+    if (Button* b = ComponentAs<Button>(c.get()); b && b->enabled()) return b;
   return nullptr;
 }
 
-// A drawn graphic, and whether the canvas groups above it let it catch taps.
-struct Entry {
-  Graphic* graphic;
-  bool blocksRaycasts;
-};
+}  // namespace
 
-void Visit(const GameObject& o, bool blocksRaycasts, std::vector<Entry>& out) {
+void UISystem::Visit(const GameObject& o, bool blocksRaycasts) const {
   if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts())
     blocksRaycasts = false;
   for (const auto& c : o.components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled() && graphic->rectTransform())
-      out.push_back({graphic, blocksRaycasts});
+    if (Graphic* graphic = ComponentAs<Graphic>(c.get()); graphic && graphic->enabled() && graphic->rectTransform())
+      drawn_.push_back({graphic, blocksRaycasts});
   for (const Transform* child : o.transform().children())
-    if (child->gameObject().activeSelf()) Visit(child->gameObject(), blocksRaycasts, out);
+    if (child->gameObject().activeSelf()) Visit(child->gameObject(), blocksRaycasts);
 }
 
-// Every drawn graphic, back to front.
-std::vector<Entry> Collect(const Engine& engine) {
-  std::vector<Canvas*> roots;
-  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
-    if (c->enabled() && !HasCanvasAbove(c->gameObject())) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
-  std::vector<Entry> out;
-  for (const Canvas* c : roots) Visit(c->gameObject(), true, out);
-  return out;
+void UISystem::Collect() const {
+  engine_.FindObjectsOfType(canvases_);
+  std::erase_if(canvases_, [](const Canvas* c) { return !c->enabled() || HasCanvasAbove(c->gameObject()); });
+  // Root canvases by sort order, ties in creation order: an insertion sort, stable and with no
+  // buffer of its own (there are a handful).
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && canvases_[j]->sortOrder() < canvases_[j - 1]->sortOrder(); --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
+  drawn_.clear();
+  for (const Canvas* c : canvases_) Visit(c->gameObject(), true);
 }
 
-}  // namespace
+bool UISystem::CatchesAt(const Drawn& d, Vec2 screenPoint) {
+  return d.blocksRaycasts && d.graphic->raycastTarget() && d.graphic->rectTransform()->ContainsScreenPoint(screenPoint);
+}
 
 UISystem& UISystem::Install(Engine& engine) {
   if (UISystem* existing = engine.GetSystem<UISystem>()) return *existing;
@@ -63,24 +61,26 @@ UISystem& UISystem::Install(Engine& engine) {
 }
 
 std::vector<Graphic*> UISystem::DrawOrder() const {
+  Collect();
   std::vector<Graphic*> out;
-  for (const Entry& e : Collect(engine_)) out.push_back(e.graphic);
+  out.reserve(drawn_.size());
+  for (const Drawn& d : drawn_) out.push_back(d.graphic);
   return out;
 }
 
 std::vector<Graphic*> UISystem::RaycastAll(Vec2 screenPoint) const {
-  const std::vector<Entry> entries = Collect(engine_);
+  Collect();
   std::vector<Graphic*> out;
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (it->blocksRaycasts && it->graphic->raycastTarget() &&
-        it->graphic->rectTransform()->ContainsScreenPoint(screenPoint))
-      out.push_back(it->graphic);
+  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it)
+    if (CatchesAt(*it, screenPoint)) out.push_back(it->graphic);
   return out;
 }
 
 Graphic* UISystem::Raycast(Vec2 screenPoint) const {
-  const std::vector<Graphic*> hits = RaycastAll(screenPoint);
-  return hits.empty() ? nullptr : hits.front();
+  Collect();
+  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it)
+    if (CatchesAt(*it, screenPoint)) return it->graphic;
+  return nullptr;
 }
 
 Button* UISystem::ButtonAt(Vec2 screenPoint) const {

@@ -28,6 +28,7 @@
 namespace hs {
 
 class Button;
+class Canvas;
 class Graphic;
 class Label;
 
@@ -44,7 +45,7 @@ class UISystem : public System {
   [[nodiscard]] std::vector<Graphic*> DrawOrder() const;
   // The raycast targets under the screen point that take taps, topmost first.
   [[nodiscard]] std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
-  // The topmost of them, or nullptr.
+  // The topmost of them, or nullptr. Allocates nothing once warm: taps ask it every press.
   [[nodiscard]] Graphic* Raycast(Vec2 screenPoint) const;
   [[nodiscard]] bool IsPointerOverUI(Vec2 screenPoint) const { return Raycast(screenPoint) != nullptr; }
   // The button a tap at the point goes to, interactable or not; nullptr when the topmost target
@@ -67,9 +68,21 @@ class UISystem : public System {
   void TraceLabelWrites();
 
  private:
+  // A drawn graphic, and whether the canvas groups above it let it catch taps.
+  struct Drawn {
+    Graphic* graphic;
+    bool blocksRaycasts;
+  };
+  // Every drawn graphic, back to front, into drawn_ (reused from call to call).
+  void Collect() const;
+  void Visit(const GameObject& o, bool blocksRaycasts) const;
+  [[nodiscard]] static bool CatchesAt(const Drawn& d, Vec2 screenPoint);
+
   Engine& engine_;
   Ref<Button> pressed_;
   SpriteList sprites_;
+  mutable std::vector<Canvas*> canvases_;
+  mutable std::vector<Drawn> drawn_;
 };
 
 }  // namespace hs
