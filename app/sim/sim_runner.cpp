@@ -6,9 +6,11 @@
 #include <memory>
 #include <string_view>
 
+#include "app/sim/outcome.h"
 #include "app/sim/script.h"
 #include "app/sim/script_player.h"
 #include "app/sim/sim_options.h"
+#include "app/sim/starting_save.h"
 #include "app/sim/state_dump.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
@@ -69,6 +71,18 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// Says whether the replay ended as its recording did; 1 when it did not.
+int ReportReplay(const std::string& recorded, const std::string& replayed) {
+  const std::vector<std::string> differences = CompareOutcomes(recorded, replayed);
+  if (differences.empty()) {
+    std::fprintf(stderr, "hoopsiege sim: the replay ended as recorded: %s\n", replayed.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "hoopsiege sim: the replay ended otherwise than the recording:\n");
+  for (const std::string& d : differences) std::fprintf(stderr, "  %s\n", d.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args, const std::string& defaultContentDir) {
@@ -86,13 +100,20 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   auto content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
 
   std::vector<ScriptAction> actions;
+  ReplaySetup replay;
   if (opts.script) {
     auto text = ReadAll(*opts.script);
     if (!text) return Fail("cannot read script '" + *opts.script + "'");
-    auto script = ParseScript(*text, *opts.script == "-" ? "stdin" : *opts.script);
+    const std::string source = *opts.script == "-" ? "stdin" : *opts.script;
+    auto script = ParseScript(*text, source);
     if (auto* err = std::get_if<ScriptError>(&script)) return Fail("bad script: " + err->message);
     actions = std::get<std::vector<ScriptAction>>(std::move(script));
+    auto taken = TakeReplaySetup(actions, source);
+    if (auto* err = std::get_if<ScriptError>(&taken)) return Fail("bad script: " + err->message);
+    replay = std::get<ReplaySetup>(std::move(taken));
   }
+  if (replay.seed && opts.seedGiven) return Fail("the script sets its own seed; leave out --seed");
+  if (replay.HasFrames() && opts.dtGiven) return Fail("the script gives the time of each frame; leave out --dt");
 
   std::string error;
   Output trace;
@@ -101,29 +122,42 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
 
   const std::string saveDir = opts.saveDir.value_or(MakeFreshSaveDir());
   if (saveDir.empty()) return Fail("cannot make a temporary save directory");
+  if (replay.save) {
+    if (std::string why = WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why);
+  }
 
   Engine engine;
-  engine.random().Seed(opts.seed);
+  engine.random().Seed(replay.seed.value_or(opts.seed));
   if (trace.IsOpen()) engine.trace().SetSink([&trace](std::string_view line) { trace.WriteLine(line); });
   game::GameSetup setup;
   setup.content = content;
   setup.saveDir = saveDir;
   game::InstallGame(engine, setup);
+  AnalyticsLog analytics;
+  analytics.Attach(engine);
 
   ScriptPlayer player(std::move(actions));
-  const double limit = opts.seconds.value_or(600.0);
-  const float dt = static_cast<float>(opts.dt);
-  // Real time is counted in whole frames so that it never drifts from frame * dt.
-  for (int64_t frame = 0; !engine.quitRequested(); ++frame) {
-    const double now = static_cast<double>(frame) * opts.dt;
+  // A recorded game runs exactly its own frames; otherwise 600 s unless told.
+  const double limit = opts.seconds.value_or(replay.HasFrames() ? 1e300 : 600.0);
+  const float fixedDt = static_cast<float>(opts.dt);
+  const auto frames = static_cast<int64_t>(replay.frameTimes.size());
+  double now = 0;
+  for (int64_t frame = 1; !engine.quitRequested(); ++frame) {
+    if (replay.HasFrames() && frame > frames) break;
     if (now >= limit - 1e-9) break;
-    player.Feed(engine, now);
+    const float dt = replay.HasFrames() ? replay.frameTimes[static_cast<size_t>(frame - 1)] : fixedDt;
+    player.Feed(engine, now, frame);
     engine.Step(dt);
+    // Real time is counted in whole frames so that it never drifts from frame * dt; a recording's
+    // frame times are summed in the order the recorder summed them.
+    now = replay.HasFrames() ? now + static_cast<double>(dt) : static_cast<double>(frame) * opts.dt;
   }
 
   if (dump.IsOpen()) dump.WriteLine(DumpState(engine));
+  int status = 0;
+  if (!replay.outcome.empty()) status = ReportReplay(replay.outcome, DescribeOutcome(engine, analytics));
   engine.Shutdown();
-  return 0;
+  return status;
 }
 
 }  // namespace hs::sim

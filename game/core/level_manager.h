@@ -7,6 +7,7 @@
 // any component of the scene runs its first frame.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,7 @@ class Level final : public Component {
   int ballIconIndex = 0;
   int camIndex = 0;
   int range = 0;
+  std::string title;  // what the menu shows under the level's number
 };
 
 class LevelManager : public Singleton<LevelManager> {
@@ -40,6 +42,7 @@ class LevelManager : public Singleton<LevelManager> {
   static constexpr std::string_view kTypeName = "LevelManager";
   static constexpr std::string_view kLevelKey = "level";
 
+  Ref<Label> levelText;  // the menu's line naming the coming level: its number and title
   int level = 0;  // cache of the stored index, and the fallback when nothing is stored
   std::vector<TemplateRef> levels;
   std::vector<TemplateRef> randomLevels;

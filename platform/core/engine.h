@@ -21,7 +21,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/core/assert.h"
 #include "platform/core/clock.h"
-#include "platform/core/component_list.h"
+#include "platform/core/update_list.h"
 #include "platform/core/event.h"
 #include "platform/core/input.h"
 #include "platform/core/object.h"
@@ -229,8 +229,8 @@ class Engine {
   bool componentsDirty_ = false;
   uint64_t nextComponentSerial_ = 1;
   uint64_t poseClock_ = 1;
-  ComponentList updates_;      // the Update pass: started, active, enabled components with the hook
-  ComponentList lateUpdates_;  // the LateUpdate pass, likewise
+  UpdateList updates_;         // the Update pass: started, active, enabled components with the hook
+  UpdateList lateUpdates_;     // the LateUpdate pass, likewise
   std::vector<Component*> startQueue_;
   std::vector<Component*> startBatch_;  // the queue being started; kept to reuse its storage
   std::vector<Component*> batchPending_;

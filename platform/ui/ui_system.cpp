@@ -27,32 +27,32 @@ Button* EnabledButton(const GameObject& o) noexcept {
   return nullptr;
 }
 
-}  // namespace
-
-void UISystem::Visit(const GameObject& o, bool blocksRaycasts) const {
+template <class Entry>
+void Visit(const GameObject& o, bool blocksRaycasts, std::vector<Entry>& out) {
   if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts())
     blocksRaycasts = false;
   for (const auto& c : o.components())
     if (Graphic* graphic = ComponentAs<Graphic>(c.get()); graphic && graphic->enabled() && graphic->rectTransform())
-      drawn_.push_back({graphic, blocksRaycasts});
+      out.push_back({graphic, blocksRaycasts});
   for (const Transform* child : o.transform().children())
-    if (child->gameObject().activeSelf()) Visit(child->gameObject(), blocksRaycasts);
+    if (child->gameObject().activeSelf()) Visit(child->gameObject(), blocksRaycasts, out);
 }
 
-void UISystem::Collect() const {
-  engine_.FindObjectsOfType(canvases_);
-  std::erase_if(canvases_, [](const Canvas* c) { return !c->enabled() || HasCanvasAbove(c->gameObject()); });
-  // Root canvases by sort order, ties in creation order: an insertion sort, stable and with no
-  // buffer of its own (there are a handful).
-  for (size_t i = 1; i < canvases_.size(); ++i)
-    for (size_t j = i; j > 0 && canvases_[j]->sortOrder() < canvases_[j - 1]->sortOrder(); --j)
-      std::swap(canvases_[j], canvases_[j - 1]);
-  drawn_.clear();
-  for (const Canvas* c : canvases_) Visit(c->gameObject(), true);
-}
+}  // namespace
 
-bool UISystem::CatchesAt(const Drawn& d, Vec2 screenPoint) {
-  return d.blocksRaycasts && d.graphic->raycastTarget() && d.graphic->rectTransform()->ContainsScreenPoint(screenPoint);
+const std::vector<UISystem::Entry>& UISystem::Collect() const {
+  roots_.clear();
+  canvases_.ForEach([&](Canvas& c) {
+    if (!HasCanvasAbove(c.gameObject())) roots_.push_back(&c);
+  });
+  // Root canvases by sort order, ties in creation order.
+  std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
+    return a->creationOrder() < b->creationOrder();
+  });
+  entries_.clear();
+  for (const Canvas* c : roots_) Visit(c->gameObject(), true, entries_);
+  return entries_;
 }
 
 UISystem& UISystem::Install(Engine& engine) {
@@ -61,24 +61,32 @@ UISystem& UISystem::Install(Engine& engine) {
 }
 
 std::vector<Graphic*> UISystem::DrawOrder() const {
-  Collect();
   std::vector<Graphic*> out;
-  out.reserve(drawn_.size());
-  for (const Drawn& d : drawn_) out.push_back(d.graphic);
+  DrawOrder(out);
   return out;
 }
 
+void UISystem::DrawOrder(std::vector<Graphic*>& out) const {
+  out.clear();
+  for (const Entry& e : Collect()) out.push_back(e.graphic);
+}
+
+bool UISystem::CatchesAt(const Entry& e, Vec2 screenPoint) {
+  return e.blocksRaycasts && e.graphic->raycastTarget() && e.graphic->rectTransform()->ContainsScreenPoint(screenPoint);
+}
+
 std::vector<Graphic*> UISystem::RaycastAll(Vec2 screenPoint) const {
-  Collect();
+  const std::vector<Entry>& entries = Collect();
   std::vector<Graphic*> out;
-  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it)
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     if (CatchesAt(*it, screenPoint)) out.push_back(it->graphic);
   return out;
 }
 
 Graphic* UISystem::Raycast(Vec2 screenPoint) const {
-  Collect();
-  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it)
+  // The topmost without a list of them all: taps ask it on every press and release.
+  const std::vector<Entry>& entries = Collect();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     if (CatchesAt(*it, screenPoint)) return it->graphic;
   return nullptr;
 }
@@ -94,6 +102,7 @@ Button* UISystem::ButtonAt(Vec2 screenPoint) const {
 Button* UISystem::pressedButton() const noexcept { return pressed_.Get(); }
 
 void UISystem::Step(Engine& /*engine*/) {
+  canvases_.Compact();  // between walks: close the holes that canvases leaving made
   const Input& in = engine_.input();
   const Vec2 at = in.pointerPosition();
   if (in.GetPointerDown()) {

@@ -6,10 +6,43 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 namespace hs {
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// ALSA's error handler type (alsa/error.h), declared here so that the build needs no ALSA headers.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine with no sound card, OpenAL Soft's ALSA back end makes libasound print eight lines of
+// configuration errors, and OpenAL Soft one of its own, before the open fails; the game's notice
+// says the same in one line. So both are quietened before the device opens: libasound through its
+// error handler, OpenAL Soft through its log level (unless ALSOFT_LOGLEVEL is set, for someone
+// looking into their sound). Where a device exists this changes nothing but those messages.
+// libasound is loaded only when it is installed, and stays loaded: OpenAL Soft opens the same copy,
+// which keeps the handler.
+void QuietenAudioLibraries() {
+#ifndef __EMSCRIPTEN__
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+  }
+#endif
+}
+
+}  // namespace
 
 struct OpenALAudioBackend::Impl {
   struct Slot {
@@ -88,6 +121,7 @@ struct OpenALAudioBackend::Impl {
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(std::string& error) {
   auto impl = std::make_unique<Impl>();
+  QuietenAudioLibraries();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) {
     error = "no audio device could be opened";
