@@ -37,7 +37,10 @@ namespace {
 
 using namespace hs;
 
-constexpr float kDt = 1.0f / 60;
+// As `hoopsiege sim` counts: real time in whole frames of 1/60 s (a double), each frame stepped
+// by that time as a float.
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr float kDt = static_cast<float>(kFrameSeconds);
 
 std::shared_ptr<const game::GameContent> Content() {
   static const std::shared_ptr<const game::GameContent> content = [] {
@@ -114,10 +117,10 @@ void BM_FullGame(benchmark::State& state) {
     setup.content = Content();
     game::InstallGame(engine, setup);
     sim::ScriptPlayer player(scenario.actions);
-    for (int64_t frame = 0; !engine.quitRequested(); ++frame) {
-      const double now = static_cast<double>(frame) * kDt;
+    for (int64_t frame = 1; !engine.quitRequested(); ++frame) {
+      const double now = static_cast<double>(frame - 1) * kFrameSeconds;
       if (now >= scenario.seconds - 1e-9) break;
-      player.Feed(engine, now);
+      player.Feed(engine, now, frame);
       counted.Step(engine);
     }
     gameSeconds += scenario.seconds;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/content/json_reader.h"
+#include "game/content/content_file.h"
+#include "platform/json/json_reader.h"
 #include "game/content/subsystem_content.h"
 #include "platform/audio/synth_json.h"
 

@@ -5,9 +5,10 @@
 #include <set>
 
 #include "game/content/enemy_content.h"
-#include "game/content/json_reader.h"
+#include "game/content/content_file.h"
+#include "platform/json/json_reader.h"
 #include "game/content/player_content.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/effects/particle_preset.h"
 
 namespace hs::game {

@@ -1,7 +1,7 @@
 #include "game/core/economy_manager.h"
 
 #include "game/core/level_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/ui/label.h"
 
 namespace hs::game {

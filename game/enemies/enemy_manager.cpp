@@ -8,7 +8,7 @@
 #include "game/enemies/enemy.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/ui/label.h"
 
 namespace hs::game {

@@ -4,7 +4,7 @@
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/returning_ball_enemies.h"
 #include "platform/animation/animator.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/effects/particle_system.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/label.h"

@@ -5,7 +5,7 @@
 #include "game/core/level_manager.h"
 #include "game/hud/wave_panel.h"
 #include "game/core/upgrade_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"

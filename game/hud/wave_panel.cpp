@@ -2,7 +2,7 @@
 
 #include "game/core/game_manager.h"
 #include "game/hud/ui_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 

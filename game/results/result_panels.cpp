@@ -5,7 +5,7 @@
 #include "game/enemies/enemy_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/effects/ui_particle_emitter.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/image.h"

@@ -5,7 +5,7 @@
 #include "game/core/game_manager.h"
 #include "game/results/ui_greyscale.h"
 #include "game/core/upgrade_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Break{&ContentFiles::game, "\"fps\": 60", "\"fps\": 0",
               "content/game.json: fps: must be a whole number >= 1 and <= 240 (found 0)"},
-        Break{&ContentFiles::game, "{", "[", "content/game.json: is not valid JSON"},
+        Break{&ContentFiles::game, "{", "[", "content/game.json: not valid JSON (error at byte 10)"},
         Break{&ContentFiles::game, "\"health\": 100", "\"health\": \"lots\"", "content/game.json: wall.health: must be a number"},
         Break{&ContentFiles::game, "\"needLevelValue\": [10, 14,", "\"needLevelValue\": [10, -14,",
               "content/game.json: wavePanel.needLevelValue[1]: must be a number >= 0"},

@@ -7,7 +7,7 @@
 
 #include "game/content/field_content.h"
 #include "game/content/player_content.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace hs::game {

@@ -6,7 +6,7 @@
 #include "game/hud/wave_panel.h"
 #include "game/skills/skill_panel.h"
 #include "game/core/upgrade_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "tests/game/support/game_fixture.h"
