@@ -3,6 +3,7 @@
 #include "game/core/audio_manager.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -51,7 +52,7 @@ void Ball::ShootBall(float index, float damage) {
   const float t = FlightTime(Distance(from, first.transform().position()), index);
   TraceHandOver("ballThrown", first, t);
   first.GetDamage(transform(), damage, t, isBomb_, isFire_);
-  if (isRicochet) engine().tweens().DelayedCall(t, [this] { Ricochet(); }).SetLink(objectId().Key());
+  if (isRicochet) DelayedCall(*this, t, [this] { Ricochet(); }).SetTarget(objectId().Key());
 }
 
 void Ball::RicochetTo(const Ref<Enemy>& second, float after, float index, float damage) {
@@ -59,7 +60,7 @@ void Ball::RicochetTo(const Ref<Enemy>& second, float after, float index, float 
   secondTarget_ = second;  // Ricochet() reads the second
   index_ = index;
   damage_ = damage;
-  engine().tweens().DelayedCall(after, [this] { Ricochet(); }).SetLink(objectId().Key());
+  DelayedCall(*this, after, [this] { Ricochet(); }).SetTarget(objectId().Key());
 }
 
 void Ball::Ricochet() {
@@ -79,7 +80,7 @@ void Ball::Ricochet() {
 void Ball::ClearRicochetNextFrame() {
   // Made inside the tween pass, a delayed call of no delay runs in the next frame's pass: the first
   // enemy, whose hit falls on this frame too, still sees the flag set.
-  engine().tweens().DelayedCall(0, [this] { isRicochet = false; }).SetLink(objectId().Key());
+  DelayedCall(*this, 0, [this] { isRicochet = false; }).SetTarget(objectId().Key());
 }
 
 void Ball::TraceHandOver(const char* event, const Enemy& enemy, float flightTime) {
@@ -95,11 +96,9 @@ void Ball::TraceHandOver(const char* event, const Enemy& enemy, float flightTime
                      {"flight", flightTime},
                      {"ricochet", isRicochet}});
   // The moment the enemy has the ball at its hit point, for readers of the trace.
-  engine()
-      .tweens()
-      .DelayedCall(flightTime,
-                   [&trace, ball, target] { trace.Emit("ballArrives", {{"ball", ball}, {"enemy", target}}); })
-      .SetLink(objectId().Key());
+  DelayedCall(*this, flightTime, [&trace, ball, target] {
+    trace.Emit("ballArrives", {{"ball", ball}, {"enemy", target}});
+  }).SetTarget(objectId().Key());
 }
 
 void Ball::Update() {

@@ -10,6 +10,7 @@
 #include "game/hud/wave_panel.h"
 #include "platform/math/format.h"
 #include "platform/ui/label.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -108,12 +109,9 @@ void EnemyManager::WaveCleared() {
       if (Label* text = panel->waveText.Get()) text->SetText("WAVE " + FormatInt(waveCount + 1) + "/10");
     }
     Ref<EnemyManager> self(this);
-    nextWave_ = engine()
-                    .tweens()
-                    .DelayedCall(0, [self] {
-                      if (EnemyManager* m = self.Get()) m->SpawnWave();
-                    })
-                    .SetOwner(objectId().Key());
+    nextWave_ = DelayedCall(*this, 0, [self] {
+      if (EnemyManager* m = self.Get()) m->SpawnWave();
+    });
   } else {
     checkEnemy_ = true;  // no bonus and no text after the last wave
   }

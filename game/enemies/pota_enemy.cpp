@@ -8,6 +8,7 @@
 #include "platform/effects/particle_system.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/label.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -93,16 +94,12 @@ void PotaEnemy::Die() {
   if (GameObject* live = _model.Get()) live->SetActive(false);
   if (GameObject* dead = _fakeModel.Get()) dead->SetActive(true);
   Ref<PotaEnemy> self(this);
-  engine()
-      .tweens()
-      .DelayedCall(kRemoveSeconds,
-                   [self] {
-                     PotaEnemy* e = self.Get();
-                     if (!e) return;
-                     e->engine().tweens().Kill(e->objectId().Key());
-                     e->engine().Destroy(e->gameObject());
-                   })
-      .SetOwner(objectId().Key());
+  DelayedCall(*this, kRemoveSeconds, [self] {
+    PotaEnemy* e = self.Get();
+    if (!e) return;
+    e->engine().tweens().Kill(e->objectId().Key());
+    e->engine().Destroy(e->gameObject());
+  });
 }
 
 }  // namespace hs::game

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -141,16 +142,12 @@ void ReturningBallEnemy::Die() {
   Halt();
   if (coinPrefab) engine().Instantiate(*coinPrefab, transform().position() + Vec3{0, kCoinHeight, 0}, Quat::Identity());
   Ref<ReturningBallEnemy> self(this);
-  engine()
-      .tweens()
-      .DelayedCall(kRemoveSeconds,
-                   [self] {
-                     ReturningBallEnemy* e = self.Get();
-                     if (!e) return;
-                     e->engine().tweens().Kill(e->objectId().Key());
-                     e->engine().Destroy(e->gameObject());
-                   })
-      .SetOwner(objectId().Key());
+  DelayedCall(*this, kRemoveSeconds, [self] {
+    ReturningBallEnemy* e = self.Get();
+    if (!e) return;
+    e->engine().tweens().Kill(e->objectId().Key());
+    e->engine().Destroy(e->gameObject());
+  });
 }
 
 }  // namespace hs::game

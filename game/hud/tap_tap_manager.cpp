@@ -2,6 +2,7 @@
 
 #include "game/hud/ui_manager.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -28,11 +29,11 @@ void TapTapManager::SpeedUp() {
   tweens.Kill(self);  // cancels the end of fast time that an earlier tap scheduled
   engine().clock().SetTimeScale(kFastScale);
   IsTimeFast = true;
-  tweens.DelayedCall(kFastHold, [this] {
+  DelayedCall(*this, kFastHold, [this] {
     if (UIManager::Instance(engine())->isGameStop) return;
     engine().clock().SetTimeScale(1);
     IsTimeFast = false;
-  }).SetLink(self);
+  }).SetTarget(self);
 }
 
 void Chronometer::Update() {

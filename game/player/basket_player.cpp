@@ -9,6 +9,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -197,12 +198,11 @@ void BasketPlayer2::PlayThrow() {
   if (ClipPlayer* clips = anim.Get()) clips->CrossFade("Shoot", kFade);
   // This kind times its own release and its return to rest, in game time; later shots do not
   // cancel these calls.
-  TweenSystem& tweens = engine().tweens();
   const uint64_t key = objectId().Key();
-  tweens.DelayedCall(kReleaseDelay, [this] { ShootAnim(); }).SetLink(key);
-  tweens.DelayedCall(kIdleDelay, [this] {
-          if (ClipPlayer* clips = anim.Get()) clips->CrossFade("Idle", kFade);
-        }).SetLink(key);
+  DelayedCall(*this, kReleaseDelay, [this] { ShootAnim(); }).SetTarget(key);
+  DelayedCall(*this, kIdleDelay, [this] {
+    if (ClipPlayer* clips = anim.Get()) clips->CrossFade("Idle", kFade);
+  }).SetTarget(key);
 }
 
 void BasketPlayer2::AfterSpawn(Ball& ball) { ball.transform().SetLocalScale({2, 2, 2}); }

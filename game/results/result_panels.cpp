@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -28,12 +29,9 @@ const char* SuccessPanel::WaveSuffix() const {
 }
 
 void ResultPanel::ShowPanel() {
-  TweenSystem& tweens = engine().tweens();
-  Sequence seq = tweens.CreateSequence().SetLink(objectId().Key());
+  Sequence seq = OwnedSequence(*this);
   if (Image* back = gameObject().GetComponent<Image>()) {
-    seq.Append(tweens.To(MemberFloat<&Image::alpha, &Image::SetAlpha>(*back), kFadeAlpha, kFadeSeconds)
-                   .SetEase(Ease::Linear)
-                   .SetLink(back->objectId().Key()));
+    seq.Append(TweenMember<&Image::alpha, &Image::SetAlpha>(*back, kFadeAlpha, kFadeSeconds).SetEase(Ease::Linear));
   }
   auto transformOf = [](const Ref<RectTransform>& r) -> Transform* { return r ? &r->transform() : nullptr; };
   Transform* lines[] = {transformOf(timeTextTransform), transformOf(waveTextTransform),

@@ -9,6 +9,7 @@
 #include "game/skills/skill_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -69,15 +70,11 @@ void SkillBar::FillNewImage() {
   auto done = [self = Ref<SkillBar>(this)] {
     if (SkillBar* bar = self.Get(); bar && !GameFinished(bar->engine())) bar->checkEnemy_ = true;
   };
-  TweenSystem& tweens = engine().tweens();
   if (Image* image = fill.Get()) {
     image->SetFillAmount(1);
-    tweens.To(MemberFloat<&Image::fillAmount, &Image::SetFillAmount>(*image), 0, period)
-        .SetEase(Ease::Linear)
-        .SetLink(image->objectId().Key())
-        .OnComplete(done);
+    TweenMember<&Image::fillAmount, &Image::SetFillAmount>(*image, 0, period).SetEase(Ease::Linear).OnComplete(done);
   } else {
-    tweens.DelayedCall(period, done).SetLink(objectId().Key());
+    DelayedCall(*this, period, done).SetTarget(objectId().Key());
   }
 }
 

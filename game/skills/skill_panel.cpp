@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -24,11 +25,7 @@ Tween FadeCard(GameObject& card, float from, float to, float seconds) {
   CanvasGroup* group = card.GetComponent<CanvasGroup>();
   if (!group) return {};
   group->SetAlpha(from);
-  return card.engine()
-      .tweens()
-      .To(MemberFloat<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(*group), to, seconds)
-      .SetUpdate(true)
-      .SetLink(card.id().Key());
+  return TweenMember<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(*group, to, seconds).SetUpdate(true);
 }
 
 }  // namespace

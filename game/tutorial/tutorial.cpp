@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -76,31 +77,31 @@ void Tutorial::ShowReminder() {
   if (Image* h = hand.Get()) h->gameObject().SetActive(true);
   if (Label* text = tutorialText.Get()) text->SetText(kSpeedUpText);
   engine().store().SetInt(kFinishKey, 1);  // stored at once: leaving early does not bring it back
-  engine().tweens().DelayedCall(kReminderSeconds, [this] {
+  DelayedCall(*this, kReminderSeconds, [this] {
     if (GameObject* panel = tutorialPanel.Get(); panel && panel->activeInHierarchy()) panel->SetActive(false);
     if (Label* text = tutorialText.Get()) text->SetText("");
-  }).SetOwner(objectId().Key());
+  });
 }
 
 void Tutorial::TutorialStart() {
-  engine().tweens().DelayedCall(kShotTimerDelay, [this] {
+  DelayedCall(*this, kShotTimerDelay, [this] {
     if (LevelEnded()) return;
     ShowPanel(tutorialPanel, true);
     FitHole(secondImage);
     if (Image* h = hand.Get()) h->gameObject().SetActive(false);
     if (Label* text = tutorialText1.Get()) text->SetText(kShotTimerText);
     SetTimeScale(0);
-    engine().tweens().DelayedCall(kShotTimerPause, [this] {
+    DelayedCall(*this, kShotTimerPause, [this] {
       ResumeUnlessHeld();
       ShowPanel(tutorialPanel, false);
       if (Label* text = tutorialText1.Get()) text->SetText("");
-    }, true).SetOwner(objectId().Key());
-  }, true).SetOwner(objectId().Key());
+    }, true);
+  }, true);
 }
 
 void Tutorial::CoinTutorial(Transform& coin) {
   Ref<Transform> coinRef(coin);
-  engine().tweens().DelayedCall(kCoinStepDelay, [this, coinRef] {
+  DelayedCall(*this, kCoinStepDelay, [this, coinRef] {
     if (LevelEnded()) return;
     UIManager::Instance(engine())->isGameStop = true;
     if (Transform* c = coinRef.Get()) SetShape(c->gameObject(), true);  // the coin can be tapped now
@@ -111,7 +112,7 @@ void Tutorial::CoinTutorial(Transform& coin) {
     }
     BarrelTutorial();
     SetTimeScale(0);
-  }).SetOwner(objectId().Key());
+  });
 }
 
 void Tutorial::BarrelTutorial() {
@@ -120,7 +121,7 @@ void Tutorial::BarrelTutorial() {
   SetShape(made, false);  // neither tappable nor able to blow up at the wall before its step
   Ref<GameObject> barrelRef(made);
   // Made while the coin step holds the game: the wait starts once the coin has been tapped.
-  engine().tweens().DelayedCall(kBarrelStepDelay, [this, barrelRef] {
+  DelayedCall(*this, kBarrelStepDelay, [this, barrelRef] {
     if (LevelEnded()) return;
     GameObject* b = barrelRef.Get();
     if (!b) {
@@ -133,11 +134,11 @@ void Tutorial::BarrelTutorial() {
     PlaceOver(barrelImage, b->transform());
     OpenWaitingStep(WaitingStep::Barrel, *b);
     SetTimeScale(0);
-  }).SetOwner(objectId().Key());
+  });
 }
 
 void Tutorial::SecondTutorial() {
-  engine().tweens().DelayedCall(kSpeedUpDelay, [this] {
+  DelayedCall(*this, kSpeedUpDelay, [this] {
     if (LevelEnded()) return;
     UIManager::Instance(engine())->isGameStop = false;  // taps speed time up from here on
     ShowPanel(tutorialPanel, true);
@@ -146,15 +147,15 @@ void Tutorial::SecondTutorial() {
     if (Label* text = tutorialText.Get()) text->SetText(kSpeedUpText);
     FinishTutorial();
     SetTimeScale(0);
-  }).SetOwner(objectId().Key());
+  });
 }
 
 void Tutorial::FinishTutorial() {
-  engine().tweens().DelayedCall(kSpeedUpPause, [this] {
+  DelayedCall(*this, kSpeedUpPause, [this] {
     ResumeUnlessHeld();
     ShowPanel(tutorialPanel, false);
     if (Label* text = tutorialText.Get()) text->SetText("");
-  }, true).SetOwner(objectId().Key());
+  }, true);
 }
 
 void Tutorial::OnCoinTapped() {

@@ -77,13 +77,8 @@ struct QuatAccessor {
 // An accessor over a float variable that outlives the tween.
 [[nodiscard]] FloatAccessor FieldAccessor(float& field) noexcept;
 
-// An accessor over a float property of an object, e.g. an image's fill amount or a canvas group's
-// alpha: MemberFloat<&Image::fillAmount, &Image::SetFillAmount>(image).
-template <auto Getter, auto Setter, class Object>
-[[nodiscard]] FloatAccessor MemberFloat(Object& object) noexcept {
-  return {&object, [](void* o) -> float { return (static_cast<Object*>(o)->*Getter)(); },
-          [](void* o, float v) { (static_cast<Object*>(o)->*Setter)(v); }};
-}
+// A component's property is tweened with TweenMember (platform/object_tweens/component_tweens.h),
+// which also binds the component's object as the tween's owner.
 
 class TweenSystem;
 class Tween;
