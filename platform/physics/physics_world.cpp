@@ -395,7 +395,7 @@ void PhysicsWorld::StepBody(Rigidbody& body, float h) {
     body.pendingAcceleration_ = {};
     return;
   }
-  Vec3 v = body.velocity_ + ((body.useGravity_ ? settings_.gravity : Vec3{}) + body.pendingAcceleration_) * h;
+  Vec3 v = body.velocity_ + (settings_.gravity + body.pendingAcceleration_) * h;
   body.pendingAcceleration_ = {};
   if (body.drag_ > 0) v = v / (1 + body.drag_ * h);
   Transform& t = body.transform();

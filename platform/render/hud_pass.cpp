@@ -204,7 +204,7 @@ void HudPass::DrawImage(const Image& image, const UISystem& ui, bool pressed) {
       }
       extra[0] = fill;
       extra[1] = start;
-      extra[2] = image.fillClockwise() ? 1.0f : -1.0f;
+      extra[2] = 1.0f;  // clockwise on screen
       extra[3] = 1;
     } else if (image.fillMethod() == FillMethod::Horizontal) {
       const float w = r.w * fill;
