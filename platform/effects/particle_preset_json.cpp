@@ -224,8 +224,9 @@ std::string LoadParticlePresets(std::string_view jsonText, std::string_view file
   JsonReader reader{std::string(fileName), jsonText};
   if (reader.failed()) {
     // A document that parses but is no object is a list of presets only by mistake: say so.
-    const json doc = json::parse(jsonText, nullptr, false);
-    return doc.is_discarded() ? reader.error() : std::string(fileName) + ": must be an object of named presets";
+    return reader.error() == std::string(fileName) + ": " + std::string(JsonReader::kNotAnObjectAtTheTop)
+               ? std::string(fileName) + ": must be an object of named presets"
+               : reader.error();
   }
   // Bases and same-name defaults come from the library as it was, so the order of the entries
   // (which JSON objects do not keep) never matters; nothing is kept unless every entry reads.

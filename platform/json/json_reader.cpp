@@ -1,9 +1,10 @@
 #include "platform/json/json_reader.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
-#include "platform/json/json_syntax.h"
+#include "platform/json/bounded_json.h"
 #include "platform/math/format.h"
 
 namespace hs {
@@ -36,13 +37,15 @@ std::optional<int64_t> JsonWhole(const nlohmann::json& v) noexcept {
 }
 
 JsonReader::JsonReader(std::string source, std::string_view text) : file_(std::move(source)) {
-  root_ = json::parse(text.begin(), text.end(), nullptr, false);
-  if (root_.is_discarded()) {
+  BoundedJson parsed = ParseBoundedJson(text, kContentJsonLimits);
+  if (!parsed.ok()) {
     root_ = json::object();
-    Fail("", JsonSyntaxProblem(text));
-  } else if (!root_.is_object()) {
+    Fail("", parsed.problem);
+  } else if (!parsed.value.is_object()) {
     root_ = json::object();
-    Fail("", "must hold a JSON object at the top");
+    Fail("", kNotAnObjectAtTheTop);
+  } else {
+    root_ = std::move(parsed.value);
   }
 }
 
@@ -170,24 +173,35 @@ std::optional<float> JsonReader::FloatAt(const json& v, std::string_view at, std
   return f;
 }
 
-std::optional<int64_t> JsonReader::Int64At(const json& v, std::string_view at, std::optional<int64_t> min,
-                                           std::optional<int64_t> max) {
+std::optional<int64_t> JsonReader::WholeAt(const json& v, std::string_view at, std::optional<int64_t> min,
+                                           std::optional<int64_t> max, int64_t kindMin, int64_t kindMax) {
   if (failed()) return std::nullopt;
   if (!v.is_number_integer()) {
     Fail(at, "must be a whole number");
     return std::nullopt;
   }
-  const std::optional<int64_t> i = JsonWhole(v);
-  if (!i || (min && *i < *min) || (max && *i > *max)) {
-    std::string rule = "must be a whole number";
-    if (min) rule += " >= " + std::to_string(*min);
-    if (min && max) rule += " and";
-    if (max) rule += " <= " + std::to_string(*max);
-    if (!min && !max) rule += " that fits 64 bits";
-    Fail(at, rule + " (found " + v.dump() + ")");
-    return std::nullopt;
-  }
-  return i;
+  // 2^63 and more arrive unsigned; read as int64 they would wrap and be quoted as negative.
+  const bool huge = v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+  const int64_t i = huge ? INT64_MAX : v.get<int64_t>();
+  // Without a bound of its own a field must still fit what it is read into.
+  const int64_t lo = min.value_or(kindMin);
+  const int64_t hi = max.value_or(kindMax);
+  if (!huge && i >= lo && i <= hi) return i;
+  // The rule names the designer's bounds, and the kind's own only where it is the one broken; the
+  // number is quoted as written.
+  const bool showLo = min.has_value() || i < lo;
+  const bool showHi = max.has_value() || huge || i > hi;
+  std::string rule = "must be a whole number";
+  if (showLo) rule += " >= " + std::to_string(lo);
+  if (showLo && showHi) rule += " and";
+  if (showHi) rule += " <= " + std::to_string(hi);
+  Fail(at, rule + " (found " + v.dump() + ")");
+  return std::nullopt;
+}
+
+std::optional<int64_t> JsonReader::Int64At(const json& v, std::string_view at, std::optional<int64_t> min,
+                                           std::optional<int64_t> max) {
+  return WholeAt(v, at, min, max, INT64_MIN, INT64_MAX);
 }
 
 std::optional<bool> JsonReader::BoolAt(const json& v, std::string_view at) {
@@ -239,15 +253,8 @@ int JsonReader::Int(const json& obj, std::string_view path, const char* key, std
                     std::optional<int> max, std::optional<int> fallback) {
   const json* v = Field(obj, path, key, !fallback.has_value());
   if (!v) return fallback.value_or(min.value_or(0));
-  // Bounded by int whatever the rule says, so that the value always fits.
-  const int64_t lo = min.value_or(std::numeric_limits<int>::min());
-  const int64_t hi = max.value_or(std::numeric_limits<int>::max());
-  const std::string at = Join(path, key);
-  if (!min && !max && JsonWhole(*v) && (*JsonWhole(*v) < lo || *JsonWhole(*v) > hi)) {
-    Fail(at, "must be a whole number that fits an int (found " + v->dump() + ")");
-    return 0;
-  }
-  const std::optional<int64_t> i = Int64At(*v, at, min, max);
+  const std::optional<int64_t> i = WholeAt(*v, Join(path, key), min, max, std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::max());
   return i ? static_cast<int>(*i) : min.value_or(0);
 }
 

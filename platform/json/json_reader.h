@@ -39,7 +39,10 @@ class JsonReader {
  public:
   using json = nlohmann::json;
 
-  // Parses `text`; text that is not JSON, or not an object at the top, is the first fault.
+  static constexpr std::string_view kNotAnObjectAtTheTop = "must hold a JSON object at the top";
+
+  // Parses `text` within the bounds of content (bounded_json.h: size, depth, float range); text
+  // that is not JSON, breaks a bound, or is not an object at the top is the first fault.
   JsonReader(std::string source, std::string_view text);
   // Over values parsed elsewhere (a controller inside a content file): `source` prefixes every
   // message; root() is an empty object.
@@ -116,6 +119,9 @@ class JsonReader {
 
  private:
   [[nodiscard]] const json* Field(const json& obj, std::string_view path, const char* key, bool required);
+  // A whole number within min..max, or within kindMin..kindMax where the caller gives no bound.
+  [[nodiscard]] std::optional<int64_t> WholeAt(const json& v, std::string_view at, std::optional<int64_t> min,
+                                               std::optional<int64_t> max, int64_t kindMin, int64_t kindMax);
   void FailRange(std::string_view at, const char* kind, std::optional<double> min, std::optional<double> max,
                  const json& found);
 

@@ -39,14 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
               "speed: must be a number"},
         Fault{"OutOfItsRange", R"({"speed": 12.5})", [](J& r) { (void)r.Number(r.root(), "", "speed", 0, 10); },
               "speed: must be a number >= 0 and <= 10 (found 12.5)"},
+        // The text's own bounds (bounded_json.h) refuse it before any getter runs.
         Fault{"BeyondAFloat", R"({"speed": 1e39})", [](J& r) { (void)r.Float(r.root(), "", "speed"); },
-              "speed: is out of range for a float (found 1e+39)"},
+              "speed: the number 1e39 is out of range for a float"},
         Fault{"NotWhole", R"({"count": 2.5})", [](J& r) { (void)r.Int(r.root(), "", "count"); },
               "count: must be a whole number"},
         Fault{"WholeBelowItsRange", R"({"count": -4})", [](J& r) { (void)r.Int(r.root(), "", "count", 1); },
               "count: must be a whole number >= 1 (found -4)"},
         Fault{"WholeBeyondAnInt", R"({"count": 3000000000})", [](J& r) { (void)r.Int(r.root(), "", "count"); },
-              "count: must be a whole number that fits an int (found 3000000000)"},
+              "count: must be a whole number <= 2147483647 (found 3000000000)"},
         Fault{"NotABool", R"({"loop": 1})", [](J& r) { (void)r.Bool(r.root(), "", "loop"); },
               "loop: must be true or false"},
         Fault{"NotAText", R"({"name": 7})", [](J& r) { (void)r.String(r.root(), "", "name"); },
@@ -94,6 +95,10 @@ TEST(JsonReader, OverValuesParsedElsewhereTheSourcePrefixesEveryMessage) {
   JsonReader r("content/characters.json: roster[1].animator");
   (void)r.Float(embedded, "states[0].clip", "length", 0.001);
   EXPECT_EQ(r.error(), "content/characters.json: roster[1].animator: states[0].clip.length: must be a number >= 0.001 (found -1)");
+  // A value made in memory has not been through the text's bounds: the getter checks the float.
+  JsonReader big("preset");
+  (void)big.Float(nlohmann::json{{"size", 1e39}}, "", "size");
+  EXPECT_EQ(big.error(), "preset: size: is out of range for a float (found 1e+39)");
 }
 
 }  // namespace
