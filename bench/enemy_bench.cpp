@@ -139,6 +139,12 @@ void BM_EnemiesWalkingWithQueries(benchmark::State& state) {
   found.reserve(kEnemies);
   int64_t frame = 0;
   int64_t hits = 0;
+  // One walk's cycle with the queries before measuring: their result storage grows to the crowd.
+  for (int i = 1; i <= 600; ++i) {
+    lane.engine.Step(1.0f / 60);
+    hits += lane.Query(found);
+  }
+  lane.KeepWalking();
   const uint64_t before = bench::Allocations();
   for (auto _ : state) {
     lane.engine.Step(1.0f / 60);

@@ -39,6 +39,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : grid_(settings.cel
   SetMaxStepsPerFrame(settings.maxStepsPerFrame);
   SetBounceThreshold(settings.bounceThreshold);
   settings_.cellSize = grid_.cellSize();
+  scratch_.reserve(64);  // a query's hits: room for a crowd, so queries during play do not allocate
 }
 
 PhysicsWorld::~PhysicsWorld() {
