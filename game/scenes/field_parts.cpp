@@ -370,7 +370,10 @@ void BuildTutorialOverlays(Engine& e, const Hud& hud, const GameContent& content
     const Rect r = dial->rectTransform()->ScreenRect();
     mask.FitTo({r.x, r.y, r.w, r.h});
   }
-  Image& hand = ui::AddImage(e, "Hand", &main.transform(), {{0, 0}, {230, 430}, {140, 140}, {0.1f, 0.05f}}, "hand");
+  // The hand points at the dial from below and to its right.
+  const Vec2 dialAt = tutorial->thirdImage ? tutorial->thirdImage->rectTransform()->anchoredPosition() : Vec2{98, 222};
+  Image& hand = ui::AddImage(e, "Hand", &main.transform(), {{0, 0}, {dialAt.x + 40, dialAt.y + 45}, {140, 140}, {0.1f, 0.05f}},
+                             "hand");
   hand.SetRaycastTarget(false);
   hand.gameObject().AddComponent<HandAnim>();
   Label& text1 = ui::AddLabel(e, "TutorialText1", &main.transform(), {{0.5f, 0.62f}, {0, 0}, {1000, 140}}, "", 90, kGold);

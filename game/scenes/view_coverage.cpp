@@ -35,6 +35,7 @@ void ViewCoverage::Add(const ScreenView& view, bool playing) {
     if (o.beyondSpawnLine || o.arriving) continue;
     Count& c = counts_[static_cast<size_t>(o.kind)];
     ++c.frames;
+    if (o.placement != Placement::Visible && o.tapped) ++c.hiddenInFlight;
     if (o.placement == Placement::OffScreen) {
       ++c.offScreen;
     } else if (o.placement == Placement::UnderHud) {
@@ -58,6 +59,7 @@ std::string ViewCoverage::Report() const {
       out += sep + name + " " + std::to_string(n);
       sep = ", ";
     }
+    if (c.hiddenInFlight > 0) out += "; " + std::to_string(c.hiddenInFlight) + " in flight";
     out += ") of " + std::to_string(c.frames) + " object-frames\n";
   }
   return out;

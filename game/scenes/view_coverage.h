@@ -23,6 +23,7 @@ class ViewCoverage {
     int64_t frames = 0;     // object-frames counted
     int64_t offScreen = 0;  // of which the centre was off screen
     int64_t underHud = 0;   // of which it was under a HUD rectangle
+    int64_t hiddenInFlight = 0;  // of the hidden ones, coins flying to the coin panel
     std::map<std::string, int64_t, std::less<>> byElement;  // the HUD element that hid it, how often
 
     [[nodiscard]] int64_t hidden() const noexcept { return offScreen + underHud; }

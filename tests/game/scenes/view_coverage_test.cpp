@@ -94,7 +94,12 @@ struct LevelRun {
   const char* name;
 };
 
-class DesignedLevelViewTest : public testing::GameFixture, public ::testing::WithParamInterface<LevelRun> {};
+struct ScreenSize {
+  int width, height;
+};
+
+class DesignedLevelViewTest : public testing::GameFixture,
+                              public ::testing::WithParamInterface<std::tuple<LevelRun, ScreenSize>> {};
 
 // The share of each kind's frames that may be hidden.
 constexpr double kMostHidden = 0.05;
@@ -102,7 +107,9 @@ constexpr double kMostHidden = 0.05;
 constexpr double kPlaySeconds = 420;
 
 TEST_P(DesignedLevelViewTest, CoinsBarrelsAndEnemiesStayInView) {
-  const LevelRun run = GetParam();
+  const LevelRun run = std::get<0>(GetParam());
+  const ScreenSize screen = std::get<1>(GetParam());
+  engine.input().SetScreenSize(screen.width, screen.height);
   engine.store().SetInt("level", run.level);
   engine.store().SetInt("FirstAttemp", 1);
   LoadLevel();
@@ -112,7 +119,7 @@ TEST_P(DesignedLevelViewTest, CoinsBarrelsAndEnemiesStayInView) {
 
   const UIManager* ui = UIManager::Instance();
   const char* outcome = !ended ? "still playing" : ui->WallHealth() <= 0 ? "lost" : "won";
-  std::printf("%s, %s in wave %d after %lld frames of play:\n%s", run.name, outcome,
+  std::printf("%s at %dx%d, %s in wave %d after %lld frames of play:\n%s", run.name, screen.width, screen.height, outcome,
               EnemyManager::Instance()->waveCount + 1, static_cast<long long>(coverage.framesCounted()),
               coverage.Report().c_str());
   EXPECT_GT(coverage.of(FieldKind::Enemy).frames, 0);
@@ -124,12 +131,17 @@ TEST_P(DesignedLevelViewTest, CoinsBarrelsAndEnemiesStayInView) {
     EXPECT_LT(coverage.of(kind).HiddenShare(), kMostHidden) << FieldKindName(kind) << " in " << run.name;
 }
 
+// The reference screen and a phone's (390 x 844 points at 3 pixels each).
 INSTANTIATE_TEST_SUITE_P(FiveLevels, DesignedLevelViewTest,
-                         ::testing::Values(LevelRun{0, "Level 1 Tutorial"}, LevelRun{1, "Level 2 Schoolyard"},
-                                           LevelRun{2, "Level 3 Rooftop"}, LevelRun{3, "Level 4 Harbour"},
-                                           LevelRun{4, "Level 5 Arena"}),
-                         [](const ::testing::TestParamInfo<LevelRun>& p) {
-                           return "Level" + std::to_string(p.param.level + 1);
+                         ::testing::Combine(::testing::Values(LevelRun{0, "Level 1 Tutorial"},
+                                                              LevelRun{1, "Level 2 Schoolyard"},
+                                                              LevelRun{2, "Level 3 Rooftop"},
+                                                              LevelRun{3, "Level 4 Harbour"}, LevelRun{4, "Level 5 Arena"}),
+                                            ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1170, 2532})),
+                         [](const ::testing::TestParamInfo<std::tuple<LevelRun, ScreenSize>>& p) {
+                           const ScreenSize s = std::get<1>(p.param);
+                           return "Level" + std::to_string(std::get<0>(p.param).level + 1) + "_" +
+                                  std::to_string(s.width) + "x" + std::to_string(s.height);
                          });
 
 }  // namespace
