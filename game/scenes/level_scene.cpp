@@ -68,9 +68,9 @@ WavePanel* BuildWavePanel(Engine& e, Transform* canvas, const GameSettings& sett
 
 void BuildTopBar(Engine& e, Hud& hud, float chronometerSpeed) {
   Image& coinBack = ui::AddImage(e, "CoinPanel", hud.canvas, {{1, 0}, {-12, 170}, {200, 96}, {1, 0}}, "panel", kPanel);
-  Image& icon = ui::AddImage(e, "CoinIcon", &coinBack.transform(), {{0, 0.5f}, {44, 0}, {66, 66}}, "coin", kGold);
+  Image& icon = ui::AddImage(e, "CoinIcon", &coinBack.transform(), {{0, 0.5f}, {40, 0}, {66, 66}}, "coin", kGold);
   hud.coinIcon = &icon.transform();
-  hud.coinText = &ui::AddLabel(e, "CoinText", &coinBack.transform(), {{0.63f, 0.5f}, {0, 0}, {136, 76}}, "0", 50, kGold);
+  hud.coinText = &ui::AddLabel(e, "CoinText", &coinBack.transform(), {{0.66f, 0.5f}, {0, 0}, {130, 76}}, "0", 50, kGold);
 
   Image& dial = ui::AddImage(e, "Chronometer", hud.canvas, {{0, 0}, {98, 222}, {128, 128}}, "dial", Color::White());
   Image& stick = ui::AddImage(e, "Stick", &dial.transform(), {{0.5f, 0.5f}, {0, 0}, {11, 54}, {0.5f, 1.0f}}, "stick",

@@ -623,7 +623,9 @@ void Renderer::Impl::DrawScene(Engine& engine, Camera& camera, FrameStats& stats
   glUniform3f(mesh.sky, 0.52f, 0.6f, 0.75f);
   glUniform3f(mesh.ground, 0.3f, 0.24f, 0.2f);
   glUniform3f(mesh.fogColor, 0.42f, 0.5f, 0.66f);
-  glUniform2f(mesh.fog, 45.0f, 110.0f);
+  // Fog starts past the spawn line (the level cameras stand 90 to 110 units from it), so the
+  // enemies coming in stay clear; only the far end of the hall fades.
+  glUniform2f(mesh.fog, 95.0f, 175.0f);
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       glEnable(GL_BLEND);

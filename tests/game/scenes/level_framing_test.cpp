@@ -4,14 +4,18 @@
 // the spawn line stay big enough to read. And the result panels dim the whole HUD.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/field/barrel.h"
+#include "game/field/coin.h"
 #include "game/hud/ui_manager.h"
 #include "game/player/character_control.h"
 #include "game/player/player.h"
+#include "game/scenes/field_templates.h"
 #include "game/scenes/screen_view.h"
 #include "platform/camera/camera.h"
 #include "platform/ui/graphic.h"
@@ -81,6 +85,20 @@ class LevelFramingTest : public testing::GameFixture,
         << (under ? " under " + std::string(hud.rects[*under].name) : std::string());
   }
 
+  // Makes the object at a spot, taps where it shows and gives whether the tap reached it.
+  // A barrel that was reached is gone at the end of the tap's frame, hence the handle.
+  bool TapReaches(const TemplateRef& tpl, Vec3 at, Quat turn, const std::function<bool(const Ref<GameObject>&)>& taken) {
+    const Ref<GameObject> o(&engine.Instantiate(*tpl, at, turn));
+    Step();
+    const Vec3 p = Camera::Main(engine)->WorldToScreenPoint(o->transform().position());
+    engine.input().QueuePointerDown({p.x, p.y});
+    Step();
+    engine.input().QueuePointerUp({p.x, p.y});
+    const bool reached = taken(o);
+    Step();
+    return reached;
+  }
+
   LevelDef def;
 };
 
@@ -105,6 +123,24 @@ TEST_P(LevelFramingTest, TheWholeLaneShowsBetweenTheHudsParts) {
     const Camera* camera = Camera::Main(engine);
     const float tall = camera->WorldToScreenPoint({0, 0, range}).y - camera->WorldToScreenPoint({0, kEnemyHeight, range}).y;
     EXPECT_GE(tall, kLeastEnemyHeight * static_cast<float>(s.width)) << "an enemy on the spawn line of " << def.name;
+  }
+}
+
+TEST_P(LevelFramingTest, CoinsAndBarrelsCanBeTappedAllOverTheLane) {
+  // The tap's ray reaches only so far: the far corners of the lane must be within it.
+  const float wall = engine.FindObjectOfType<Level>()->wallTransform->position().z;
+  const auto range = static_cast<float>(def.range);
+  const auto content = testing::RepositoryContent();
+  const auto coinTaken = [](const Ref<GameObject>& o) { return o && o->GetComponent<Coin>()->IsTouched(); };
+  const auto barrelTaken = [](const Ref<GameObject>& o) { return !o || o->GetComponent<Barrel>()->IsExploded(); };
+  for (float x : {EnemyManager::kSpawnMinX, EnemyManager::kSpawnMaxX}) {
+    EXPECT_TRUE(TapReaches(MakeCoinTemplate(*content), {x, kCoinDropHeight, range}, Quat::Identity(), coinTaken))
+        << "a coin on the spawn line of " << def.name << " at x = " << x;
+    EXPECT_TRUE(TapReaches(MakeCoinTemplate(*content), {x, kCoinDropHeight, wall + 2}, Quat::Identity(), coinTaken))
+        << "a coin at the wall of " << def.name << " at x = " << x;
+    EXPECT_TRUE(TapReaches(MakeBarrelTemplate(*content), {x, EnemyManager::kBarrelHeight, range},
+                           Quat::Euler(0, 90, 0), barrelTaken))
+        << "a barrel on the spawn line of " << def.name << " at x = " << x;
   }
 }
 
