@@ -365,10 +365,15 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     saveDir = pattern;
   }
 
+  // A picture 9:16 or wider gets the window's letterbox; a taller one (a phone's, up to 9:21) is
+  // filled, as the browser fills such a phone, with the game's screen given its shape.
+  const bool tall = static_cast<float>(width) / static_cast<float>(height) < kAspect;
+  const int screenHeight = tall ? static_cast<int>(1080.0f * static_cast<float>(height) / static_cast<float>(width) + 0.5f) : 1920;
   Engine engine;
   engine.random().Seed(o.seed);
-  // The script's taps are pixels of the headless program's 1080 x 1920 screen.
-  engine.input().SetScreenSize(1080, 1920);
+  // The script's taps are pixels of the headless program's 1080 x 1920 screen (1080 wide and taller
+  // for a taller picture).
+  engine.input().SetScreenSize(1080, screenHeight);
   game::GameSetup setup;
   setup.content = assets.content;
   setup.saveDir = saveDir;
@@ -377,8 +382,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   ScriptFeed feed(std::move(actions));
   const double limit = o.seconds.value_or(o.script ? 600.0 : 3.0);
   constexpr double kDt = 1.0 / 60;
-  // A picture that is not 9:16 gets the window's letterbox.
-  const render::Viewport vp = Letterbox(width, height);
+  const render::Viewport vp = tall ? render::Viewport{0, 0, width, height} : Letterbox(width, height);
   std::vector<double> times;
   int64_t frame = 0;
   const int64_t lastFrame = static_cast<int64_t>(limit / kDt + 1e-6);

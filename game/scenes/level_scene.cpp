@@ -169,7 +169,8 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   GameObject& audio = e.CreateObject("AudioManager");
   audio.AddComponent<AudioSource>();
   audio.AddComponent<AudioManager>().soundClips = MakeSoundClips(content);
-  e.CreateObject("DamageNumberManager").AddComponent<DamageNumberManager>();
+  // Hits that land together (a blast, a burn tick with a ball) stack their numbers in a column.
+  e.CreateObject("DamageNumberManager").AddComponent<DamageNumberManager>().damagePrefab.stackSpacing = 1.15f;
   e.CreateObject("FreezeManager").AddComponent<FreezeManager>();
   e.CreateObject("TapTapManager").AddComponent<TapTapManager>();
   e.CreateObject("SkillManager").AddComponent<SkillManager>();
