@@ -337,7 +337,8 @@ Highlight BuildHighlightOverlay(Engine& e, Transform* canvas, const char* name, 
   Image& hand = ui::AddImage(e, "Hand", &ring.transform(), {{0.75f, 0.85f}, {0, 0}, {120, 120}, {0.2f, 0.1f}}, "hand");
   hand.SetRaycastTarget(false);
   hand.gameObject().AddComponent<HandAnim>();
-  ui::AddLabel(e, "Text", &root.transform(), {{0.5f, 0.2f}, {0, 0}, {1000, 120}}, text, 70, kGold);
+  // Mid-screen: the coin and the barrel it points at are up the lane, so the words stay off them.
+  ui::AddLabel(e, "Text", &root.transform(), {{0.5f, 0.5f}, {0, 0}, {1000, 120}}, text, 70, kGold);
   CutoutFollow& follow = root.gameObject().AddComponent<CutoutFollow>();
   follow.mask = Ref<CutoutMask>(mask);
   follow.target = ring.rectTransform();
