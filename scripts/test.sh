@@ -40,5 +40,5 @@ echo "game.wasm: $(stat -c %s "$wasm") bytes, $(gzip -9 -c "$wasm" | wc -c) gzip
 
 echo "== browser: the game in headless Chromium on a phone"
 (cd tests/browser && npm ci --no-audit --no-fund --silent)
-HS_WEB_DIR="$PWD/build/web/app/web" node --test tests/browser/play.test.mjs
+HS_WEB_DIR="$PWD/build/web/app/web" HS_PROGRAM="$PWD/build/debug/app/hoopsiege" node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs
 echo "== all tests passed"

@@ -12,8 +12,11 @@
 #include <variant>
 #include <vector>
 
+#include <optional>
+
+#include "platform/audio/music.h"
 #include "platform/audio/synth.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace hs::game {
 
@@ -29,6 +32,7 @@ struct CameraDef {
 
 struct LevelDef {
   std::string name;
+  std::string title;  // what the menu calls it ("Schoolyard"); the name when left out
   int camIndex = 0;
   int range = 60;
   int ballIconIndex = 0;
@@ -68,6 +72,7 @@ struct GameContent {
   std::vector<LevelDef> levels;
   std::vector<LevelDef> randomLevels;
   std::vector<SoundDef> sounds;
+  std::optional<MusicParams> music;  // the front ends' music loop; none: no music
   // Each subsystem's own content (subsystem_content.h); set by LoadContent, null after ParseContent.
   std::shared_ptr<const EnemyContent> enemies;
   std::shared_ptr<const PlayerContent> player;

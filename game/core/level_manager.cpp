@@ -1,19 +1,9 @@
 #include "game/core/level_manager.h"
 
 #include "game/core/game_manager.h"
-#include "game/enemies/enemy_manager.h"
-#include "game/hud/ui_manager.h"
+#include "platform/ui/label.h"
 
 namespace hs::game {
-
-void Level::OnCreate() {
-  UIManager* ui = UIManager::Instance();
-  ui->wallHealthText = currentWallHealthText;
-  ui->currentHealthSlider = wallSlider;
-  EnemyManager::Instance()->enemyList = enemies;
-  CameraManager::Instance()->OpenCam(camIndex);
-  EnemyManager::Instance()->range = range;
-}
 
 int LevelManager::Level() {
   level = engine().store().GetInt(kLevelKey, level);
@@ -37,6 +27,10 @@ void LevelManager::InstantiateLevel() {
   if (!chosen || !*chosen) return;  // the content check guarantees a pool; stay safe without one
   GameObject& root = engine().Instantiate(**chosen);
   currentLevel_ = Ref<game::Level>(root.GetComponent<game::Level>());
+  // The menu names the level about to be played: a random level by the template drawn for it.
+  if (Label* text = levelText.Get(); text && currentLevel_)
+    text->SetText("<color=#ff8c1a>LEVEL " + std::to_string(static_cast<long long>(index) + 1) + "</color>\n" +
+                  currentLevel_->title);
 }
 
 void LevelManager::RestartLevel() {

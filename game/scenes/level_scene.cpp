@@ -16,7 +16,7 @@
 #include "game/hud/tap_tap_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
-#include "game/results/upgrade_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "game/scenes/content_assets.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/subsystem_parts.h"
@@ -100,15 +100,25 @@ GameObject* BuildResultPanel(Engine& e, Transform* canvas, const char* name, con
   return &root.gameObject();
 }
 
-void BuildLowerHud(Engine& e, Hud& hud) {
+// The menu's line above the start control: the coming level's number and title.
+Label& BuildLevelTitle(Engine& e, Hud& hud) {
+  Image& panel = ui::AddImage(e, "LevelTitle", hud.canvas, {{0.5f, 1}, {0, -580}, {760, 170}, {0.5f, 1}}, "panel", kPanel);
+  panel.SetRaycastTarget(false);
+  Label& text = ui::AddLabel(e, "LevelText", &panel.transform(), {{0.5f, 0.5f}, {0, 0}, {720, 150}}, "", 58);
+  text.SetRichText(true);
+  return text;
+}
+
+void BuildLowerHud(Engine& e, Hud& hud, Ref<GameObject> levelTitle) {
   RectTransform& upgrades = ui::Element(e, "Upgrades", hud.canvas, {{0.5f, 1}, {0, -330}, {1000, 220}, {0.5f, 1}});
   hud.upgrades = &upgrades.gameObject();
   Button& start = ui::AddButton(e, "StartButton", hud.canvas, {{0.5f, 1}, {0, -120}, {560, 170}, {0.5f, 1}}, "PLAY",
                                 "button", kGreen);
-  // The start control goes away once it has started play.
-  start.onClick.Subscribe(start, [ref = Ref<Button>(start)] {
+  // The start control and the level's title go away once play has started.
+  start.onClick.Subscribe(start, [ref = Ref<Button>(start), levelTitle] {
     if (GameManager* gm = GameManager::Instance()) gm->StartGame();
     if (ref) ref->gameObject().SetActive(false);
+    if (GameObject* title = levelTitle.Get()) title->SetActive(false);
   });
 
   hud.successPanel = BuildResultPanel(e, hud.canvas, "SuccessPanel", "LEVEL CLEARED!", "NextButton", "NEXT", kGreen);
@@ -165,7 +175,7 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   levels.randomLevels = std::move(templates.randomLevels);
 
   e.CreateObject("CameraManager").AddComponent<CameraManager>();
-  e.CreateObject("EconomyManager").AddComponent<EconomyManager>();
+  EconomyManager& economy = e.CreateObject("EconomyManager").AddComponent<EconomyManager>();
   GameObject& audio = e.CreateObject("AudioManager");
   audio.AddComponent<AudioSource>();
   audio.AddComponent<AudioManager>().soundClips = MakeSoundClips(content);
@@ -181,7 +191,9 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   e.CreateObject("Tutorial").AddComponent<Tutorial>();
 
   BuildTopBar(e, hud, s.chronometerSpeed);
-  BuildLowerHud(e, hud);
+  Label& levelText = BuildLevelTitle(e, hud);
+  levels.levelText = Ref<Label>(&levelText);
+  BuildLowerHud(e, hud, Ref<GameObject>(&levelText.transform().parent()->gameObject()));
   BuildCameras(e, content);
 
   GameObject& pink = e.CreateObject("PinkArea");
@@ -197,7 +209,7 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   ui.newWaveText = hud.newWaveText;
   ui.countDownText = hud.countDownText;
   ui.pinkArea = Ref<GameObject>(&pink);
-  ui.coinText = hud.coinText;
+  economy.coinText = hud.coinText;
   ui.coinIcon = Ref<Transform>(hud.coinIcon);
 
   BuildEnemySceneParts(e, hud, content);

@@ -66,6 +66,8 @@ class FloatingNumber final : public Component {
   [[nodiscard]] Vec3 shift() const noexcept { return shift_; }
 
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
@@ -81,6 +83,7 @@ class FloatingNumber final : public Component {
   Ref<Transform> follow_;
   float age_ = 0;
   bool done_ = false;
+  size_t registrySlot_ = static_cast<size_t>(-1);  // in EffectRegistry::floatingNumbers
 };
 
 // Spawns popups into an engine. Keep one per kind of owner (the damage-number manager holds one).
