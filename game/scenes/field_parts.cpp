@@ -202,7 +202,9 @@ ResultLines AddResultLines(Engine& e, Transform* panel) {
   static constexpr const char* kStart[4] = {"00:00", "1", "0", "0"};
   ResultLines out;
   for (int i = 0; i < 4; ++i) {
-    RectTransform& line = ui::Element(e, kNames[i], panel, {{0.5f, 0.345f + 0.058f * static_cast<float>(i)}, {0, 0}, {700, 96}});
+    // From the centre of the panel's frame (at 45 % of the screen's height), one line every 111 units.
+    RectTransform& line =
+        ui::Element(e, kNames[i], panel, {{0.5f, 0.45f}, {0, -202 + 111.4f * static_cast<float>(i)}, {700, 96}});
     ui::AddLabel(e, "Caption", &line.transform(), {{0, 0.5f}, {0, 0}, {330, 90}, {0, 0.5f}}, kCaptions[i], 54, kLineCaption)
         .SetAlignment(TextAlignment::Left);
     Label& value = ui::AddLabel(e, "Value", &line.transform(), {{1, 0.5f}, {0, 0}, {360, 90}, {1, 0.5f}}, kStart[i], 64,
@@ -243,7 +245,7 @@ Panel& DressResultPanel(Engine& e, GameObject* root, const char* buttonName) {
 void BuildResultPanels(Engine& e, const Hud& hud, const FieldContent& f) {
   if (hud.successPanel) {
     SuccessPanel& success = DressResultPanel<SuccessPanel>(e, hud.successPanel, "NextButton");
-    RectTransform& spot = ui::Element(e, "Burst", &hud.successPanel->transform(), {{0.5f, 0.3f}, {0, 0}, {10, 10}});
+    RectTransform& spot = ui::Element(e, "Burst", &hud.successPanel->transform(), {{0.5f, 0.45f}, {0, -288}, {10, 10}});
     UIParticleEmitter& burst = spot.gameObject().AddComponent<UIParticleEmitter>(BurstSettings(f.successBurst));
     // The coins of the burst pour into the gold line's number.
     Ref<RectTransform> gold = success.goldTextTransform;

@@ -67,10 +67,11 @@ WavePanel* BuildWavePanel(Engine& e, Transform* canvas, const GameSettings& sett
 }
 
 void BuildTopBar(Engine& e, Hud& hud, float chronometerSpeed) {
-  Image& coinBack = ui::AddImage(e, "CoinPanel", hud.canvas, {{1, 0}, {-12, 170}, {200, 96}, {1, 0}}, "panel", kPanel);
-  Image& icon = ui::AddImage(e, "CoinIcon", &coinBack.transform(), {{0, 0.5f}, {40, 0}, {66, 66}}, "coin", kGold);
+  // Room for a five-digit balance beside the icon: the balance carries over from level to level.
+  Image& coinBack = ui::AddImage(e, "CoinPanel", hud.canvas, {{1, 0}, {-12, 170}, {236, 96}, {1, 0}}, "panel", kPanel);
+  Image& icon = ui::AddImage(e, "CoinIcon", &coinBack.transform(), {{0, 0.5f}, {40, 0}, {64, 64}}, "coin", kGold);
   hud.coinIcon = &icon.transform();
-  hud.coinText = &ui::AddLabel(e, "CoinText", &coinBack.transform(), {{0.66f, 0.5f}, {0, 0}, {130, 76}}, "0", 50, kGold);
+  hud.coinText = &ui::AddLabel(e, "CoinText", &coinBack.transform(), {{0.645f, 0.5f}, {0, 0}, {164, 76}}, "0", 46, kGold);
 
   Image& dial = ui::AddImage(e, "Chronometer", hud.canvas, {{0, 0}, {98, 222}, {128, 128}}, "dial", Color::White());
   Image& stick = ui::AddImage(e, "Stick", &dial.transform(), {{0.5f, 0.5f}, {0, 0}, {11, 54}, {0.5f, 1.0f}}, "stick",
@@ -87,15 +88,20 @@ void BuildTopBar(Engine& e, Hud& hud, float chronometerSpeed) {
   hud.countDownText = &ui::AddLabel(e, "CountDownText", hud.canvas, {{0.5f, 0.47f}, {0, 0}, {600, 120}}, "", 90);
 }
 
+// Where a result panel's frame is centred on the screen.
+constexpr Vec2 kResultCentre{0.5f, 0.45f};
+
 GameObject* BuildResultPanel(Engine& e, Transform* canvas, const char* name, const char* title, const char* buttonName,
                              const char* caption, Color accent) {
   RectTransform& root = ui::Stretch(e, name, canvas);
   Image& dim = root.gameObject().AddComponent<Image>(UISystem::Install(e).sprites().Add("dim"));
   dim.SetColor({0, 0, 0, 0.6f});
   Transform* r = &root.transform();
-  ui::AddImage(e, "Frame", r, {{0.5f, 0.45f}, {0, 0}, {860, 900}}, "panel", kPanel);
-  ui::AddLabel(e, "Title", r, {{0.5f, 0.27f}, {0, 0}, {800, 140}}, title, 100, accent);
-  ui::AddButton(e, buttonName, r, {{0.5f, 0.63f}, {0, 0}, {520, 150}}, caption, "button", accent);
+  // Everything is placed from the frame's centre, so that a taller screen keeps the title and the
+  // button inside the frame.
+  ui::AddImage(e, "Frame", r, {kResultCentre, {0, 0}, {860, 900}}, "panel", kPanel);
+  ui::AddLabel(e, "Title", r, {kResultCentre, {0, -346}, {800, 140}}, title, 100, accent);
+  ui::AddButton(e, buttonName, r, {kResultCentre, {0, 346}, {520, 150}}, caption, "button", accent);
   root.gameObject().SetActive(false);
   return &root.gameObject();
 }

@@ -95,7 +95,7 @@ class LevelFramingTest : public testing::GameFixture,
     Step();
     engine.input().QueuePointerUp({p.x, p.y});
     const bool reached = taken(o);
-    Step();
+    StepSeconds(1);  // a tapped coin's flight is over before the next tap, so it cannot catch that one
     return reached;
   }
 
@@ -188,6 +188,29 @@ TEST_F(ResultDimTest, AResultPanelsDimDrawsOverEveryOtherPartOfTheHud) {
       }
     }
     EXPECT_TRUE(dimmed);
+    panel->SetActive(false);
+  }
+}
+
+TEST_F(ResultDimTest, AResultPanelKeepsItsTitleLinesAndButtonInsideItsFrameOnEveryScreen) {
+  engine.store().SetInt("level", 2);
+  engine.store().SetInt("FirstAttemp", 1);
+  LoadLevel();
+  UIManager* ui = UIManager::Instance();
+  for (GameObject* panel : {ui->failPanel.Get(), ui->successPanel.Get()}) {
+    panel->SetActive(true);
+    Transform& root = panel->transform();
+    for (const Screen& s : kScreens) {
+      engine.input().SetScreenSize(s.width, s.height);  // layouts are worked out when asked
+      const Rect frame = root.Find("Frame")->gameObject().GetComponent<RectTransform>()->ScreenRect();
+      for (const char* part : {"Title", "TimeLine", "WaveLine", "EnemyLine", "GoldLine", "NextButton", "RetryButton"}) {
+        const Transform* t = root.Find(part);
+        if (!t) continue;
+        const Rect r = t->gameObject().GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.xMax() <= frame.xMax() && r.yMax() <= frame.yMax())
+            << part << " of " << panel->name << " on " << s.name << " sticks out of the frame";
+      }
+    }
     panel->SetActive(false);
   }
 }
