@@ -204,13 +204,15 @@ TEST_F(LookAtScreenTest, EnemiesAreSeenByTheMiddleOfTheirBodyUntilTheyDie) {
   EXPECT_LT(v->world.y, enemy->transform().position().y + 2.0f);  // below the head
 
   enemy->DecreaseHealth(1e6f);
-  EXPECT_EQ(Find(LookAtScreen(engine), enemy->gameObject()), nullptr);
+  const ScreenView dead = LookAtScreen(engine);
+  EXPECT_EQ(Find(dead, enemy->gameObject()), nullptr);
 }
 
 TEST_F(LookAtScreenTest, WithoutAMainCameraEverythingIsOffScreen) {
   GameObject& coin = MakeCoin({0, 3, 15});
   camera->gameObject().SetActive(false);
-  const FieldObjectView* v = Find(LookAtScreen(engine), coin);
+  const ScreenView view = LookAtScreen(engine);
+  const FieldObjectView* v = Find(view, coin);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->placement, Placement::OffScreen);
 }
