@@ -9,7 +9,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libtweeny-dev libbullet-dev

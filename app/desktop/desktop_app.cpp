@@ -275,7 +275,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   shell::Mixer* mixer = nullptr;
   setup.audioBackend = [&mixer] {
     auto m = std::make_unique<shell::Mixer>(CreateOpenALAudioBackend([](std::string_view msg) {
-      std::fprintf(stderr, "hoopsiege: no sound: %.*s\n", static_cast<int>(msg.size()), msg.data());
+      std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(msg.size()), msg.data());
     }));
     mixer = m.get();
     return m;
@@ -313,11 +313,15 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
 
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
+  const auto opened = last;
   double fpsWindow = 0, renderMs = 0;
   int fpsFrames = 0;
+  long long stepped = 0;
   std::string fpsText;
   int swapInterval = -1;
-  while (!glfwWindowShouldClose(window) && !engine.quitRequested()) {
+  // `--seconds` closes the window after that much wall-clock time: a smoke test of the real loop.
+  auto timeIsUp = [&] { return o.seconds && std::chrono::duration<double>(clock::now() - opened).count() >= *o.seconds; };
+  while (!glfwWindowShouldClose(window) && !engine.quitRequested() && !timeIsUp()) {
     if (shell.paused()) glfwWaitEventsTimeout(0.1);  // paused: no busy loop, a few redraws a second
     else glfwPollEvents();
 
@@ -332,6 +336,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
     // While paused the shell does not step the engine at all: timers, waves and tweens hold.
     const bool running = !shell.paused();
     shell.Frame(static_cast<float>(dt));
+    if (running) ++stepped;
     // Paused frames are slow on purpose; they say nothing about the scene's cost.
     if (running && !o.renderScale) renderer->SetRenderScale(dynamic.OnFrame(dt * 1000.0));
 
@@ -379,6 +384,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
       std::printf("recorded the game into %s\n", o.record->c_str());
     }
   }
+  if (o.seconds) std::printf("hoopsiege: window closed after %g s, %lld frames\n", *o.seconds, stepped);
   engine.Shutdown();
   renderer.reset();
   glfwDestroyWindow(window);

@@ -93,6 +93,7 @@ const char* DesktopUsage() noexcept {
          "  --content DIR      the content folder\n"
          "  --record FILE      record the game's inputs, seed, starting save and frame times as a\n"
          "                     replay script (hoopsiege --script FILE or hoopsiege sim --script FILE)\n"
+         "  --seconds S        close the window after S seconds\n"
          "  --version          print the version\n"
          "  --help             this text\n"
          "\n"

@@ -29,7 +29,7 @@ struct DesktopOptions {
   std::optional<std::string> script;      // a file of script actions (see docs/headless.md)
   std::optional<std::string> screenshot;  // write the last frame to this PNG
   std::optional<std::string> layout;      // write where each HUD graphic is drawn (JSON), for tests
-  std::optional<double> seconds;          // stop after this much game-clock real time
+  std::optional<double> seconds;          // stop after this much game-clock real time (a window: wall-clock)
   uint64_t seed = 1;
   bool seedGiven = false;
   bool bench = false;                     // draw every frame and report frame times

@@ -16,6 +16,7 @@ constexpr double kMaxCoordinate = 1e7;
 constexpr int kMaxScreenSide = 16384;
 // A frame longer than an hour is no frame a window measured.
 constexpr double kMaxFrameTime = 3600;
+constexpr double kMaxBallDamage = 1e6;
 
 std::string Where(std::string_view source, int line) {
   return std::string(source) + ":" + std::to_string(line) + ": ";
@@ -49,6 +50,25 @@ std::string ReadKey(const json& obj, const std::string& verb, Key& out) {
   auto key = KeyFromName(name);
   if (!key) return "unknown key \"" + name.substr(0, 40) + "\"";
   out = *key;
+  return {};
+}
+
+// An optional flag: absent reads as false; present, it must be true or false.
+bool ReadFlag(const json& obj, const char* key, bool& out) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return true;
+  if (!it->is_boolean()) return false;
+  out = it->get<bool>();
+  return true;
+}
+
+std::string ParseBall(const json& obj, ScriptAction& a) {
+  double damage = 0;
+  if (!ReadNumber(obj, "damage", damage) || damage < 0 || damage > kMaxBallDamage)
+    return "ball needs \"damage\", a number from 0 to 1000000";
+  for (auto [key, flag] : {std::pair{"bomb", &a.bomb}, std::pair{"fire", &a.fire}, std::pair{"ricochet", &a.ricochet}})
+    if (!ReadFlag(obj, key, *flag)) return std::string("ball: \"") + key + "\" must be true or false";
+  a.damage = static_cast<float>(damage);
   return {};
 }
 
@@ -108,6 +128,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"tap", ScriptAction::Kind::Tap},           {"key", ScriptAction::Kind::Key},
     {"click", ScriptAction::Kind::Click},       {"tapObject", ScriptAction::Kind::TapObject},
+    {"ball", ScriptAction::Kind::Ball},
     {"quit", ScriptAction::Kind::Quit},         {"pointerDown", ScriptAction::Kind::PointerDown},
     {"pointerMove", ScriptAction::Kind::PointerMove}, {"pointerUp", ScriptAction::Kind::PointerUp},
     {"keyDown", ScriptAction::Kind::KeyDown},   {"keyUp", ScriptAction::Kind::KeyUp},
@@ -135,6 +156,7 @@ std::string ParseAction(const json& obj, const std::string& verb, ScriptAction& 
       if (!ReadString(obj, "kind", a.name) || (a.name != "coin" && a.name != "barrel"))
         return "tapObject needs \"kind\": \"coin\" or \"barrel\"";
       return {};
+    case K::Ball: return ParseBall(obj, a);
     case K::Quit:
       if (auto it = obj.find("outcome"); it != obj.end()) {
         if (!it->is_object()) return "\"outcome\" must be an object";
@@ -178,7 +200,7 @@ std::string ParseLine(std::string_view text, ScriptAction& a) {
     if (verb == v.name) found = &v;
   if (!found)
     return "unknown action \"" + verb.substr(0, 40) +
-           "\" (tap, key, click, tapObject, pointerDown, pointerMove, pointerUp, keyDown, keyUp, restart, "
+           "\" (tap, key, click, tapObject, ball, pointerDown, pointerMove, pointerUp, keyDown, keyUp, restart, "
            "screen, quit, seed, save, frames)";
   a.kind = found->kind;
   return ParseAction(obj, verb, a);

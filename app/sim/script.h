@@ -7,6 +7,9 @@
 //   {"do":"key","key":"N"}               a key press (down this frame, up the next)
 //   {"do":"click","button":"StartButton"} a click on a UI button by its stable name
 //   {"do":"tapObject","kind":"coin"}     a tap at the screen position of the nearest coin or barrel
+//   {"do":"ball","damage":25,"bomb":false,"fire":true,"ricochet":false}
+//                                        a ball of that damage handed to the first enemy of the
+//                                        registry (the flags may be left out: false)
 //   {"do":"pointerDown","x":..,"y":..}   the pointer goes down (pointerMove, pointerUp likewise); no
 //                                        automatic release: what a recorded finger did, event by event
 //   {"do":"keyDown","key":"N"}           a key goes down (keyUp: comes up)
@@ -42,7 +45,7 @@ namespace hs::sim {
 
 struct ScriptAction {
   enum class Kind {
-    Tap, Key, Click, TapObject, Quit,
+    Tap, Key, Click, TapObject, Ball, Quit,
     PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Restart, Screen,
     Seed, Save, Frames,  // set-up lines, taken out by TakeReplaySetup
   };
@@ -52,6 +55,8 @@ struct ScriptAction {
   Vec2 point{};
   Key key = Key::Count;
   std::string name;     // button name or object kind
+  float damage = 0;           // ball
+  bool bomb = false, fire = false, ricochet = false;
   int width = 0, height = 0;  // screen
   uint64_t seed = 0;
   StoreMap store;             // save

@@ -1,5 +1,6 @@
 #include "app/sim/script_player.h"
 
+#include "game/enemies/enemy_developer_keys.h"
 #include "game/scenes/front_end_view.h"
 #include "game/scenes/game_setup.h"
 
@@ -82,6 +83,12 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptAction& a) {
       if (at) Tap(engine, *at);
       break;
     }
+    case K::Ball:
+      if (trace.enabled())
+        trace.Emit("input", {{"do", "ball"}, {"damage", a.damage}, {"bomb", a.bomb}, {"fire", a.fire}, {"ricochet", a.ricochet}});
+      if (!game::EnemyDeveloperKeys::ThrowAtFirst(a.damage, a.bomb, a.fire, a.ricochet) && trace.enabled())
+        trace.Emit("inputMissed", {{"do", "ball"}});
+      break;
     case K::Restart:
       if (trace.enabled()) trace.Emit("input", {{"do", "restart"}});
       if (!game::RestartCurrentLevel(engine) && trace.enabled()) trace.Emit("inputMissed", {{"do", "restart"}});

@@ -359,7 +359,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
 EMSCRIPTEN_KEEPALIVE void hs_unlock_audio() {
   if (!g_app || !g_app->audio || g_app->audio->attached()) return;
   g_app->audio->Attach(hs::CreateOpenALAudioBackend([](std::string_view m) {
-    std::fprintf(stderr, "hoopsiege: no sound: %.*s\n", static_cast<int>(m.size()), m.data());
+    std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(m.size()), m.data());
   }));
 }
 

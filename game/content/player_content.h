@@ -90,6 +90,8 @@ struct PlayerContent {
   std::vector<size_t> startPool;  // indexes into cards
 
   [[nodiscard]] const RosterDef* RosterOf(const std::string& levelName) const;
+  // How many cards of the deck shorten bar `bar` (each can be picked once).
+  [[nodiscard]] int RateCardsOf(size_t bar) const;
 };
 
 // The three files' texts, for checks on texts in memory (tests give broken files this way).

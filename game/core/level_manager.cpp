@@ -1,16 +1,20 @@
 #include "game/core/level_manager.h"
 
+#include <algorithm>
+
 #include "game/core/game_manager.h"
 #include "platform/ui/label.h"
 
 namespace hs::game {
 
 int LevelManager::Level() {
-  level = engine().store().GetInt(kLevelKey, level);
+  const int fallback = std::clamp(level, 0, kMaxLevelIndex);
+  level = engine().store().GetIntInRange(kLevelKey, fallback, 0, kMaxLevelIndex);
   return level;
 }
 
 void LevelManager::SetLevel(int value) {
+  value = std::clamp(value, 0, kMaxLevelIndex);
   level = value;
   engine().store().SetInt(kLevelKey, value);
 }

@@ -99,8 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
               "content/characters.json: balls[1]: isBomb must be true on the bomb template only and isFire on the fire "
               "template only"},
         Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 1.0",
-              "content/skills.json: bars[0].needTime: must stay above 0 s after its 4 rate cards (0.25 s each) and "
+              "content/skills.json: bars[0].needTime: must stay at least 0.1 s after its 4 rate cards (0.25 s each) and "
               "the rate upgrade (0 s); found 1"},
+        Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 1.05",
+              "content/skills.json: bars[0].needTime: must stay at least 0.1 s after its 4 rate cards (0.25 s each) and "
+              "the rate upgrade (0 s); found 1.05"},
         Break{&PlayerFiles::skills, "\"bar_normal_street\", \"bar_normal_gold\"", "\"bar_normal_street\"",
               "content/skills.json: bars[0].icons: must name a sprite for every ball look up to ballIconIndex 2 "
               "(found 2)"},
