@@ -2,6 +2,7 @@
 
 #include "game/core/economy_manager.h"
 #include "game/core/level_manager.h"
+#include "game/core/skill_manager.h"
 
 namespace hs::game {
 
@@ -55,7 +56,8 @@ void GameManager::StartGame() {
 void GameManager::Success() {
   if (ending_ == Ending::Fail) return;  // the level is already lost
   ending_ = Ending::Success;
-  SetStatus(GameStatus::FINISH);  // also stops the skill bars
+  SetStatus(GameStatus::FINISH);
+  if (SkillManager* skills = SkillManager::Existing(engine())) skills->isGameFinish = true;
   // The first level always ends with exactly 10 coins, whatever was collected.
   if (LevelManager::Instance(engine())->Level() == 0) EconomyManager::Instance(engine())->SetCoin(10);
   OnGameSuccess.Raise();
@@ -66,6 +68,7 @@ void GameManager::Fail() {
   if (ending_ == Ending::Success) return;  // the level is already won
   ending_ = Ending::Fail;
   SetStatus(GameStatus::FINISH);
+  if (SkillManager* skills = SkillManager::Existing(engine())) skills->isGameFinish = true;
   engine().analytics().LevelFailed(kFailReason);
   OnGameFail.Raise();
 }

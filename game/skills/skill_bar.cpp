@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/content/skill_kinds.h"
 #include "game/core/upgrade_manager.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/object_tweens/component_tweens.h"
@@ -15,10 +14,10 @@ namespace hs::game {
 
 namespace {
 
-// The level has ended (won or lost). Asked without making a GameManager: a bar alone runs on.
+// The level has ended (won or lost). Asked without making a SkillManager: a bar alone runs on.
 bool GameFinished(Engine& engine) {
-  const GameManager* game = GameManager::Existing(engine);
-  return game && game->gameStatus == GameManager::GameStatus::FINISH;
+  const SkillManager* skills = SkillManager::Existing(engine);
+  return skills && skills->isGameFinish;
 }
 
 }  // namespace
