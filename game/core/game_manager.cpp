@@ -38,7 +38,7 @@ void GameManager::OnCreate() {
 
 void GameManager::OnStart() {
   // The stored index is 0-based; the reported level number is 1-based.
-  engine().analytics().LevelStarted(LevelManager::Instance()->Level() + 1);
+  engine().analytics().LevelStarted(LevelManager::Instance(engine())->Level() + 1);
 }
 
 void GameManager::Update() {
@@ -57,7 +57,7 @@ void GameManager::Success() {
   ending_ = Ending::Success;
   SetStatus(GameStatus::FINISH);  // also stops the skill bars
   // The first level always ends with exactly 10 coins, whatever was collected.
-  if (LevelManager::Instance()->Level() == 0) EconomyManager::Instance()->SetCoin(10);
+  if (LevelManager::Instance(engine())->Level() == 0) EconomyManager::Instance(engine())->SetCoin(10);
   OnGameSuccess.Raise();
   engine().analytics().LevelCompleted();
 }
@@ -74,7 +74,7 @@ void GameManager::RestartLevel() { ClearEventsAndReload(); }
 
 void GameManager::NextLevelRestart() {
   // The index has already advanced on success: 2 means the player leaves the second level.
-  if (LevelManager::Instance()->Level() == 2) EconomyManager::Instance()->SetCoin(0);
+  if (LevelManager::Instance(engine())->Level() == 2) EconomyManager::Instance(engine())->SetCoin(0);
   ClearEventsAndReload();
 }
 
