@@ -19,6 +19,7 @@
 #include "app/common/dynamic_resolution.h"
 #include "app/desktop/desktop_options.h"
 #include "app/shell/shell.h"
+#include "app/sim/fresh_save_dir.h"
 #include "app/sim/outcome.h"
 #include "app/sim/script_player.h"
 #include "app/sim/starting_save.h"
@@ -458,24 +459,25 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   if (!target.ok()) return Fail("cannot make an offscreen image of that size", 1);
   renderer->SetRenderScale(o.renderScale.value_or(1.0f));
 
-  // A fresh save unless one is given, so a scripted run always starts from the same place.
-  std::string saveDir;
-  if (o.saveDir) {
-    saveDir = *o.saveDir;
-  } else {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hoopsiege-shot-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return Fail("cannot make a temporary save directory", 1);
-    saveDir = pattern;
-  }
+  // A fresh save unless one is given, so a scripted run always starts from the same place; made
+  // only when no folder is given, and gone when this function returns.
+  std::optional<sim::FreshSaveDir> fresh;
+  if (!o.saveDir) fresh.emplace("hoopsiege-shot");
+  const std::string saveDir = o.saveDir ? *o.saveDir : fresh->path();
+  if (saveDir.empty()) return Fail("cannot make a temporary save directory", 1);
   if (replay.save) {
     if (std::string why = sim::WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why, 2);
   }
 
+  // A picture 9:16 or wider gets the window's letterbox; a taller one (a phone's, up to 9:21) is
+  // filled, as the browser fills such a phone, with the game's screen given its shape.
+  const bool tall = static_cast<float>(width) / static_cast<float>(height) < kAspect;
+  const int screenHeight = tall ? static_cast<int>(1080.0f * static_cast<float>(height) / static_cast<float>(width) + 0.5f) : 1920;
   Engine engine;
   engine.random().Seed(replay.seed.value_or(o.seed));
-  // The script's taps are pixels of the headless program's 1080 x 1920 screen (a recording says
-  // which screen it had).
-  engine.input().SetScreenSize(1080, 1920);
+  // The script's taps are pixels of the headless program's 1080 x 1920 screen (1080 wide and taller
+  // for a taller picture; a recording says which screen it had).
+  engine.input().SetScreenSize(1080, screenHeight);
   game::GameSetup setup;
   setup.content = assets.content;
   setup.saveDir = saveDir;
@@ -487,8 +489,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   constexpr double kDt = 1.0 / 60;
   const auto planned = static_cast<int64_t>(replay.frameTimes.size());
   const double limit = o.seconds.value_or(replay.HasFrames() ? 1e300 : (o.script ? 600.0 : 3.0));
-  // A picture that is not 9:16 gets the window's letterbox.
-  const render::Viewport vp = Letterbox(width, height);
+  const render::Viewport vp = tall ? render::Viewport{0, 0, width, height} : Letterbox(width, height);
   std::vector<double> times;
   int64_t frame = 0;
   int64_t lastFrame = static_cast<int64_t>(std::min(limit, 1e12) / kDt + 1e-6);

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <map>
 
-#include "game/content/json_reader.h"
+#include "game/content/content_file.h"
+#include "platform/json/json_reader.h"
 #include "platform/animation/animator_controller_json.h"
 
 namespace hs::game {

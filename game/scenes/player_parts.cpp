@@ -21,7 +21,7 @@
 #include "game/scenes/ui_build.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_effects.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 #include "game/skills/skill_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
@@ -36,25 +36,19 @@ namespace {
 
 const char* const kShooterNames[] = {"NormalShooter", "FireShooter", "BombShooter"};
 
-const ParticlePreset* BuiltInPreset(std::string_view name) {
-  static const ParticlePresetLibrary library = ParticlePresetLibrary::BuiltIn();
-  return library.Find(name);
-}
-
-void AddEffect(GameObject& parent, const char* name, std::string_view preset, Vec3 at) {
-  const ParticlePreset* p = BuiltInPreset(preset);
-  if (!p) return;
+void AddEffect(GameObject& parent, const char* name, const ParticlePreset& preset, Vec3 at) {
   GameObject& o = parent.engine().CreateObject(name, &parent.transform());
   o.transform().SetLocalPosition(at);
-  o.AddComponent<ParticleSystem>(*p);
+  o.AddComponent<ParticleSystem>(preset);
 }
 
 // ---- balls ----------------------------------------------------------------------------------------
 
-TemplateRef MakeBallTemplate(const BallDef& def) {
+TemplateRef MakeBallTemplate(const GameContent& content, const BallDef& def) {
   auto tpl = std::make_shared<SpawnTemplate>();
   tpl->name = def.name;
-  tpl->build = [def](GameObject& root) {
+  const ParticlePreset trail = EffectPreset(content, "trail");
+  tpl->build = [def, trail](GameObject& root) {
     root.AddComponent<Ball>().SetKind(def.isBomb, def.isFire);
     // A basketball with seams; the bomb is a plain black sphere with a lit fuse, so the three
     // kinds read apart at a glance.
@@ -69,7 +63,7 @@ TemplateRef MakeBallTemplate(const BallDef& def) {
                                       Vec3{0, r + 0.3f, 0})
           .emissive = 1;
     }
-    if (def.trail) AddEffect(root, "Trail", "trail", {});
+    if (def.trail) AddEffect(root, "Trail", trail, {});
   };
   return tpl;
 }
@@ -109,7 +103,7 @@ void BuildModel(GameObject& o, const CharacterDef& def, float facing) {
 }
 
 void BuildCharacter(GameObject& roster, CharacterControl& control, const CharacterDef& def, const RosterSlot& slot,
-                    size_t position, float wallZ, const std::vector<TemplateRef>& balls) {
+                    size_t position, float wallZ, const std::vector<TemplateRef>& balls, const ParticlePreset& levelUp) {
   Engine& e = roster.engine();
   GameObject& o = e.CreateObject(kShooterNames[position], &roster.transform());
   o.transform().SetLocalPosition({slot.position.x, slot.position.y, wallZ + slot.position.z});
@@ -139,7 +133,7 @@ void BuildCharacter(GameObject& roster, CharacterControl& control, const Charact
   hand.transform().SetLocalPosition(Rotate(Quat::Euler(0, facing, 0), Vec3{0.5f, 0.85f * def.height, 0.35f}));
   shooter->spawnPoint = Ref<Transform>(&hand.transform());
 
-  AddEffect(o, "LevelUp", "levelup", {0, 0.1f, 0});
+  AddEffect(o, "LevelUp", levelUp, {0, 0.1f, 0});
   if (Transform* sparkle = o.transform().Find("LevelUp"))
     shooter->levelUpPart = Ref<ParticleSystem>(sparkle->gameObject().GetComponent<ParticleSystem>());
 
@@ -151,20 +145,22 @@ void BuildCharacter(GameObject& roster, CharacterControl& control, const Charact
 
 std::vector<Ref<SkillBar>> BuildSkillBars(Engine& e, Transform* canvas, const PlayerContent& player) {
   SpriteList& sprites = UISystem::Install(e).sprites();
-  RectTransform& rowRect = ui::Element(e, "SkillBars", canvas, {{0.5f, 0}, {0, 345}, {540, 160}, {0.5f, 0.5f}});
+  // Along the bottom edge, under the shooters, where the field shows only floor.
+  RectTransform& rowRect = ui::Element(e, "SkillBars", canvas, {{0.5f, 1}, {0, -92}, {480, 140}, {0.5f, 0.5f}});
   SkillBarRow& row = rowRect.gameObject().AddComponent<SkillBarRow>();
+  row.spacing = 150;
   std::vector<Ref<SkillBar>> bars;
   for (const SkillBarDef& def : player.bars) {
-    Image& frame = ui::AddImage(e, def.name, &rowRect.transform(), {{0.5f, 0.5f}, {0, 0}, {150, 150}}, "skill_frame",
+    Image& frame = ui::AddImage(e, def.name, &rowRect.transform(), {{0.5f, 0.5f}, {0, 0}, {130, 130}}, "skill_frame",
                                 {0.08f, 0.1f, 0.18f, 0.9f});
     frame.SetEnabled(false);  // shown when the bar starts
     frame.SetRaycastTarget(false);
-    Image& fill = ui::AddImage(e, "Fill", &frame.transform(), {{0.5f, 0.5f}, {0, 0}, {136, 136}}, "skill_fill", def.color);
+    Image& fill = ui::AddImage(e, "Fill", &frame.transform(), {{0.5f, 0.5f}, {0, 0}, {118, 118}}, "skill_fill", def.color);
     fill.SetFillMethod(FillMethod::Radial360);
     fill.SetFillOrigin(FillOrigin::Top);
     fill.SetFillAmount(0);  // nothing shows before the first period
     fill.SetRaycastTarget(false);
-    Image& icon = ui::AddImage(e, "Icon", &frame.transform(), {{0.5f, 0.5f}, {0, 0}, {96, 96}}, def.icons.front());
+    Image& icon = ui::AddImage(e, "Icon", &frame.transform(), {{0.5f, 0.5f}, {0, 0}, {84, 84}}, def.icons.front());
     icon.SetEnabled(false);
     icon.SetRaycastTarget(false);
 
@@ -251,10 +247,11 @@ void BuildPlayerLevelParts(Level& level, GameObject& root, const GameContent& co
   if (!control || !roster || !chosen) return;  // the content check gives every level a roster
 
   std::vector<TemplateRef> balls;
-  for (const BallDef& b : player->balls) balls.push_back(MakeBallTemplate(b));
+  for (const BallDef& b : player->balls) balls.push_back(MakeBallTemplate(content, b));
   for (size_t i = 0; i < chosen->slots.size(); ++i) {
     const RosterSlot& slot = chosen->slots[i];
-    BuildCharacter(roster->gameObject(), *control, player->characters[slot.character], slot, i, def.wallZ, balls);
+    BuildCharacter(roster->gameObject(), *control, player->characters[slot.character], slot, i, def.wallZ, balls,
+                   EffectPreset(content, "levelup"));
   }
 }
 
@@ -263,7 +260,7 @@ void BuildPlayerSceneParts(Engine& engine, const Hud& hud, const GameContent& co
   if (!player || !hud.canvas) return;
   std::vector<Ref<SkillBar>> bars = BuildSkillBars(engine, hud.canvas, *player);
   SkillManager* skills = engine.FindObjectOfType<SkillManager>();
-  if (!skills) skills = SkillManager::Instance();
+  if (!skills) skills = SkillManager::Instance(engine);
   skills->SetSkillBars(std::move(bars));
   if (hud.skillPanel) BuildCards(engine, *hud.skillPanel, BuildDeck(engine, *player));
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -24,11 +25,7 @@ Tween FadeCard(GameObject& card, float from, float to, float seconds) {
   CanvasGroup* group = card.GetComponent<CanvasGroup>();
   if (!group) return {};
   group->SetAlpha(from);
-  return card.engine()
-      .tweens()
-      .To(MemberFloat<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(*group), to, seconds)
-      .SetUpdate(true)
-      .SetLink(card.id().Key());
+  return TweenMember<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(*group, to, seconds).SetUpdate(true);
 }
 
 }  // namespace
@@ -93,7 +90,7 @@ void SkillButton::TouchButton() {
   if (!card || !dealer) return;
   // One pick per opening: no other card answers until the next dealing.
   dealer->CloseCard();
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::Button);
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::Button);
   dealer->Take(*card);
   Trace& trace = engine().trace();
   if (trace.enabled())
@@ -148,7 +145,7 @@ void SkillPanel::OnEnable() {
       });
     }
     panel->engine().clock().SetTimeScale(0);
-    if (UIManager* ui = UIManager::Instance()) ui->isGameStop = true;
+    if (UIManager* ui = UIManager::Instance(panel->engine())) ui->isGameStop = true;
   });
 }
 
@@ -175,10 +172,10 @@ void SkillPanel::ButtonAnim() {
 }
 
 void SkillPanel::Close() {
-  if (UIManager* ui = UIManager::Instance()) ui->isGameStop = false;
+  if (UIManager* ui = UIManager::Instance(engine())) ui->isGameStop = false;
   engine().clock().SetTimeScale(1);  // fast time that was on before the cards is not restored
   gameObject().SetActive(false);
-  if (UIManager* ui = UIManager::Instance())
+  if (UIManager* ui = UIManager::Instance(engine()))
     if (WavePanel* panel = ui->wavePanel.Get()) panel->NextLevel();
 }
 

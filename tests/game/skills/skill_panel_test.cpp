@@ -12,7 +12,7 @@
 #include "game/core/character_control.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_effects.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 #include "game/skills/skill_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -30,10 +30,10 @@ class SkillPanelTest : public GameFixture {
     engine.store().SetInt("level", 1);
     engine.store().SetInt("FirstAttemp", 1);
     LoadLevel();
-    ui = UIManager::Instance();
+    ui = UIManager::Instance(engine);
     panel = ui->skillPanel.Get();
     dealer = panel->gameObject().GetComponentInChildren<SkillButtonControl>(true);
-    roster = LevelManager::Instance()->CurrentLevel()->characterControl.Get();
+    roster = LevelManager::Instance(engine)->CurrentLevel()->characterControl.Get();
     ASSERT_NE(dealer, nullptr);
   }
   // Fills the experience bar: the wave panel shows the cards.
@@ -71,7 +71,7 @@ class SkillPanelTest : public GameFixture {
 };
 
 TEST_F(SkillPanelTest, TheCardsPauseTheGameAtTheNextUpdateWhileTheTimerRunsOn) {
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   Step();
   Open();
   EXPECT_TRUE(Shown());
@@ -174,7 +174,7 @@ TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePl
   ASSERT_TRUE(Pick(button));
   Player* fire = roster->Character(1);
   EXPECT_TRUE(fire->gameObject().activeSelf());  // shown in the paused game...
-  SkillBar* bar = SkillManager::Instance()->skillBar(1);
+  SkillBar* bar = SkillManager::Instance(engine)->skillBar(1);
   EXPECT_TRUE(bar->isSkillStart());
   EXPECT_EQ(fire->transform().localScale(), Vec3(0, 0, 0));  // ...but it grows in in game time
   StepUntilResumed();
@@ -187,7 +187,7 @@ TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePl
 }
 
 TEST_F(SkillPanelTest, EffectsApplyToTheNamedCharacterOrBar) {
-  SkillBar* fireBar = SkillManager::Instance()->skillBar(1);
+  SkillBar* fireBar = SkillManager::Instance(engine)->skillBar(1);
   const float period = fireBar->needTime;
   engine.FindObjectOfType<FireBallRate>()->SetSkill(0);  // before the bar started: all the same
   engine.FindObjectOfType<FireBallRate>()->SetSkill(2);
