@@ -555,6 +555,14 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     };
     report("frame time (step + draw)", times);
     report("draw time", drawTimes);
+    // The whole run's longest frame against its median: a stall (a save, a load) shows here even
+    // when it falls before the last 600 frames.
+    const auto longest = std::max_element(times.begin(), times.end());
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    std::printf("longest frame over all %zu frames: %.2f ms (frame %lld), %.2f x their median %.2f ms\n", times.size(),
+                *longest, static_cast<long long>(longest - times.begin() + 1), *longest / median, median);
   }
   int status = 0;
   if (!replay.outcome.empty()) {
