@@ -106,6 +106,7 @@ class Recorder {
     if (!gm || !levels) return now < options_.attemptSeconds;  // still booting
     if (levels->gameObject().id().Key() != levelManagerId_) BeginScene(*levels, now);
     if (gm->gameStatus == game::GameManager::GameStatus::PLAY && !playing_) BeginPlay(now);
+    if (playing_ && !ended_) NoteWave(now);
     if (ending_ && !ended_) return EndAttempt(*ending_, now);
     if (!ended_ && now - sceneStart_ > options_.attemptSeconds) return EndAttempt(Outcome::Stuck, now);
     return true;
@@ -128,14 +129,31 @@ class Recorder {
   void BeginPlay(double now) {
     playing_ = true;
     playStart_ = now;
+    lastWave_ = -1;
+    enemyManager_ = Ref<game::EnemyManager>(engine_.FindObjectOfType<game::EnemyManager>());
+    uiManager_ = Ref<game::UIManager>(engine_.FindObjectOfType<game::UIManager>());
     if (auto* ui = engine_.FindObjectOfType<game::UIManager>()) current_.wallMax = ui->WallHealth();
     if (auto* em = engine_.FindObjectOfType<game::EnemyManager>())
       current_.waves = static_cast<int>(em->waveSpawnCount.size());
     current_.coinsAtStart = engine_.store().GetFloat("Money", 0);
   }
 
+  void NoteWave(double now) {
+    auto* em = enemyManager_.Get();
+    if (!em || em->waveCount == lastWave_) return;
+    lastWave_ = em->waveCount;
+    auto* ui = uiManager_.Get();
+    current_.wallByWave.push_back(ui ? ui->WallHealth() : 0);
+    current_.secondsByWave.push_back(static_cast<float>(now - playStart_));
+  }
+
   bool EndAttempt(Outcome outcome, double now) {
     ended_ = true;
+    if (playing_) {
+      auto* ui = uiManager_.Get();
+      current_.wallByWave.push_back(ui ? ui->WallHealth() : 0);
+      current_.secondsByWave.push_back(static_cast<float>(now - playStart_));
+    }
     current_.outcome = outcome;
     current_.playSeconds = playing_ ? now - playStart_ : 0;
     if (auto* ui = engine_.FindObjectOfType<game::UIManager>()) current_.wallLeft = ui->WallHealth();
@@ -180,6 +198,9 @@ class Recorder {
   Engine& engine_;
   Ref<game::GameManager> gameManager_;
   Ref<game::LevelManager> levelManager_;
+  Ref<game::EnemyManager> enemyManager_;
+  Ref<game::UIManager> uiManager_;
+  int lastWave_ = -1;
   const game::GameContent& content_;
   const CampaignOptions& options_;
   RunResult& result_;

@@ -40,6 +40,10 @@ struct Attempt {
   int waves = 0;             // the level's number of waves
   int kills = 0;
   float coinsAtStart = 0;    // the balance when play started (after buying upgrades)
+  // The wall's health and the real seconds since the start of play when each wave began (the
+  // last entry: at the end), to see where in a level the wall is worn down.
+  std::vector<float> wallByWave;
+  std::vector<float> secondsByWave;
 };
 
 struct Hand {

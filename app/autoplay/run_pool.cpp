@@ -23,7 +23,8 @@ std::string ResultToJson(const RunResult& r) {
     attempts.push_back({{"level", a.level}, {"name", a.levelName}, {"random", a.random}, {"number", a.number},
                         {"outcome", OutcomeName(a.outcome)}, {"playSeconds", a.playSeconds},
                         {"wallLeft", a.wallLeft}, {"wallMax", a.wallMax}, {"wave", a.wave}, {"waves", a.waves},
-                        {"kills", a.kills}, {"coinsAtStart", a.coinsAtStart}});
+                        {"kills", a.kills}, {"coinsAtStart", a.coinsAtStart}, {"wallByWave", a.wallByWave},
+                        {"secondsByWave", a.secondsByWave}});
   json hands = json::array();
   for (const Hand& h : r.hands) hands.push_back({{"level", h.level}, {"cards", h.cards}});
   const json out = {{"policy", r.policy},     {"seed", r.seed},           {"attempts", attempts},
@@ -57,6 +58,8 @@ RunResult ResultFromJson(const std::string& text) {
     t.waves = a.value("waves", 0);
     t.kills = a.value("kills", 0);
     t.coinsAtStart = a.value("coinsAtStart", 0.0f);
+    t.wallByWave = a.value("wallByWave", std::vector<float>{});
+    t.secondsByWave = a.value("secondsByWave", std::vector<float>{});
     r.attempts.push_back(std::move(t));
   }
   for (const json& h : in.value("hands", json::array()))
