@@ -26,7 +26,7 @@
 #include "game/content/enemy_content.h"
 #include "game/content/content.h"
 #include "game/enemies/enemy.h"
-#include "game/enemies/enemy_templates.h"
+#include "game/scenes/enemy_templates.h"
 #include "game/scenes/game_setup.h"
 #include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/core/input.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace hs::sim {
 

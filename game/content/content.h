@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/audio/synth.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace hs::game {
 

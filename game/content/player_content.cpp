@@ -6,7 +6,7 @@
 #include <set>
 
 #include "game/content/json_reader.h"
-#include "game/skills/skill_effects.h"
+#include "game/content/skill_kinds.h"
 #include "platform/animation/animator_controller_json.h"
 #include "platform/core/format.h"
 

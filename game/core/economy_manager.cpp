@@ -1,7 +1,6 @@
 #include "game/core/economy_manager.h"
 
 #include "game/core/level_manager.h"
-#include "game/hud/ui_manager.h"
 #include "platform/core/format.h"
 #include "platform/ui/label.h"
 
@@ -14,7 +13,7 @@ float EconomyManager::Coin() {
 
 void EconomyManager::SetCoin(float value) {
   coin_ = value < 0 ? 0 : value;
-  if (UIManager* ui = UIManager::Instance(); ui && ui->coinText) ui->coinText->SetText(FormatNumber(coin_));
+  if (Label* label = coinText.Get()) label->SetText(FormatNumber(coin_));
   engine().store().SetFloat(kMoneyKey, coin_);
   OnCoinChange.Raise();
 }

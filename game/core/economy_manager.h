@@ -2,11 +2,16 @@
 //
 // Every gain, charge and reset goes through SetCoin, which clamps at zero, writes the HUD's coin
 // label, persists at once and raises OnCoinChange (the upgrade buttons grey themselves on it).
+// The level scene's builder hands the manager that label.
 #pragma once
 
 #include <string_view>
 
 #include "game/core/singleton.h"
+
+namespace hs {
+class Label;
+}  // namespace hs
 
 namespace hs::game {
 
@@ -16,6 +21,7 @@ class EconomyManager : public Singleton<EconomyManager> {
   static constexpr std::string_view kMoneyKey = "Money";
 
   float currentCoin = 0;  // kept for the designer; nothing reads it
+  Ref<Label> coinText;    // the HUD's balance
   Event OnCoinChange;
 
   // Every read goes to the store (0 when nothing is stored).

@@ -2,7 +2,6 @@
 
 #include "game/core/economy_manager.h"
 #include "game/core/level_manager.h"
-#include "game/skills/skill_manager.h"
 
 namespace hs::game {
 
@@ -54,8 +53,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::Success() {
-  SetStatus(GameStatus::FINISH);
-  if (SkillManager* skills = SkillManager::Instance()) skills->isGameFinish = true;
+  SetStatus(GameStatus::FINISH);  // also stops the skill bars
   // The first level always ends with exactly 10 coins, whatever was collected.
   if (LevelManager::Instance()->Level() == 0) EconomyManager::Instance()->SetCoin(10);
   OnGameSuccess.Raise();
@@ -64,7 +62,6 @@ void GameManager::Success() {
 
 void GameManager::Fail() {
   SetStatus(GameStatus::FINISH);
-  if (SkillManager* skills = SkillManager::Instance()) skills->isGameFinish = true;
   engine().analytics().LevelFailed(kFailReason);
   OnGameFail.Raise();
 }

@@ -1,19 +1,8 @@
 #include "game/core/level_manager.h"
 
 #include "game/core/game_manager.h"
-#include "game/enemies/enemy_manager.h"
-#include "game/hud/ui_manager.h"
 
 namespace hs::game {
-
-void Level::OnCreate() {
-  UIManager* ui = UIManager::Instance();
-  ui->wallHealthText = currentWallHealthText;
-  ui->currentHealthSlider = wallSlider;
-  EnemyManager::Instance()->enemyList = enemies;
-  CameraManager::Instance()->OpenCam(camIndex);
-  EnemyManager::Instance()->range = range;
-}
 
 int LevelManager::Level() {
   level = engine().store().GetInt(kLevelKey, level);

@@ -2,8 +2,9 @@
 //
 // The stored level index ("level", 0-based) picks the template: one of the designed levels in play
 // order, and once those are exhausted a random one from the pool, drawn anew at every load. The
-// template's Level component hands its references to the managers the moment it is created, so the
-// HUD, the spawner and the camera are wired before any component of the scene runs its first frame.
+// template's references reach the managers the moment it is created (the template's builder adds
+// the hand-over, see level_templates.cpp), so the HUD, the spawner and the camera are wired before
+// any component of the scene runs its first frame.
 #pragma once
 
 #include <string_view>
@@ -22,7 +23,7 @@ class Enemy;
 class CharacterControl;
 
 // One on the root of each level template; its fields are content.
-class Level : public Component {
+class Level final : public Component {
  public:
   Ref<Label> currentWallHealthText;
   Ref<Slider> wallSlider;
@@ -32,8 +33,6 @@ class Level : public Component {
   int ballIconIndex = 0;
   int camIndex = 0;
   int range = 0;
-
-  void OnCreate() override;
 };
 
 class LevelManager : public Singleton<LevelManager> {

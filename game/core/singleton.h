@@ -36,6 +36,19 @@ class Singleton : public Component {
     return &made;
   }
 
+  // The live instance, or nullptr: never makes one.
+  [[nodiscard]] static T* Existing() {
+    Engine* engine = Engine::Current();
+    if (!engine || quittingEngine_ == engine->serial()) return nullptr;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (T* live = instance_.Get()) return live;
+    if (T* found = engine->FindObjectOfType<T>()) {
+      instance_ = Ref<T>(found);
+      return found;
+    }
+    return nullptr;
+  }
+
   [[nodiscard]] static bool applicationIsQuitting() noexcept {
     Engine* engine = Engine::Current();
     return engine && quittingEngine_ == engine->serial();

@@ -4,7 +4,7 @@
 
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/player/ball.h"
+#include "game/enemies/ball.h"
 #include "platform/visual/mesh_renderer.h"
 
 namespace hs::game {

@@ -6,7 +6,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/format.h"
 #include "platform/effects/particle_system.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/label.h"
 
 namespace hs::game {

@@ -3,12 +3,12 @@
 #include "game/core/audio_manager.h"
 #include "game/enemies/bomb_and_fire.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/player/ball.h"
+#include "game/enemies/ball.h"
 #include "platform/animation/animator.h"
 #include "platform/effects/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 
 namespace hs::game {
 

@@ -3,7 +3,7 @@
 #include "game/enemies/returning_ball_enemies.h"
 #include "platform/animation/animator.h"
 #include "platform/effects/particle_system.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 
 namespace hs::game {
 

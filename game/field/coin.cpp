@@ -8,7 +8,7 @@
 #include "platform/camera/camera.h"
 #include "platform/effects/ui_particle_emitter.h"
 #include "platform/physics/collider.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 

@@ -1,7 +1,7 @@
 #include "game/hud/tap_tap_manager.h"
 
 #include "game/hud/ui_manager.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 
 namespace hs::game {
 

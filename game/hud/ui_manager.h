@@ -37,7 +37,6 @@ class UIManager : public Singleton<UIManager> {
   Ref<Label> countDownText;
   Ref<GameObject> pinkArea;
   Ref<Slider> currentHealthSlider;
-  Ref<Label> coinText;
   Ref<Transform> coinIcon;
   float wallHealth = 100;  // the base health before the health upgrade
   bool isGameStop = false;

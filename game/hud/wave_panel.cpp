@@ -2,7 +2,6 @@
 
 #include "game/core/game_manager.h"
 #include "game/hud/ui_manager.h"
-#include "game/skills/skill_panel.h"
 #include "platform/core/format.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
@@ -56,7 +55,7 @@ void WavePanel::BarUpdate() {
   fraction = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction);
   if (Slider* bar = slider.Get()) bar->SetValue(fraction);
   if (fraction >= 1 && GameManager::Instance()->gameStatus != GameManager::GameStatus::FINISH) {
-    if (SkillPanel* panel = UIManager::Instance()->skillPanel.Get()) panel->gameObject().SetActive(true);
+    if (GameObject* panel = UIManager::Instance()->skillPanel.object()) panel->SetActive(true);
   }
 }
 

@@ -2,13 +2,13 @@
 
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/player/ball.h"
-#include "game/results/upgrade_manager.h"
+#include "game/enemies/ball.h"
+#include "game/core/upgrade_manager.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 
 namespace hs::game {
 

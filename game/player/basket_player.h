@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "game/player/player.h"
+#include "game/core/player.h"
 
 namespace hs {
 class Animator;

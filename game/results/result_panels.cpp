@@ -7,7 +7,7 @@
 #include "game/hud/wave_panel.h"
 #include "platform/core/format.h"
 #include "platform/effects/ui_particle_emitter.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"

@@ -4,9 +4,9 @@
 #include "game/core/economy_manager.h"
 #include "game/core/game_manager.h"
 #include "game/results/ui_greyscale.h"
-#include "game/results/upgrade_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "platform/core/format.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 

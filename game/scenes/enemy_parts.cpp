@@ -8,7 +8,7 @@
 #include "game/core/level_manager.h"
 #include "game/enemies/enemy_developer_keys.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/enemies/enemy_templates.h"
+#include "game/scenes/enemy_templates.h"
 #include "game/scenes/field_templates.h"
 #include "game/scenes/subsystem_parts.h"
 

@@ -16,7 +16,7 @@
 #include "game/hud/tap_tap_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
-#include "game/results/upgrade_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "game/scenes/content_assets.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/subsystem_parts.h"
@@ -156,7 +156,7 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   levels.randomLevels = std::move(templates.randomLevels);
 
   e.CreateObject("CameraManager").AddComponent<CameraManager>();
-  e.CreateObject("EconomyManager").AddComponent<EconomyManager>();
+  EconomyManager& economy = e.CreateObject("EconomyManager").AddComponent<EconomyManager>();
   GameObject& audio = e.CreateObject("AudioManager");
   audio.AddComponent<AudioSource>();
   audio.AddComponent<AudioManager>().soundClips = MakeSoundClips(content);
@@ -187,7 +187,7 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   ui.newWaveText = hud.newWaveText;
   ui.countDownText = hud.countDownText;
   ui.pinkArea = Ref<GameObject>(&pink);
-  ui.coinText = hud.coinText;
+  economy.coinText = hud.coinText;
   ui.coinIcon = Ref<Transform>(hud.coinIcon);
 
   BuildEnemySceneParts(e, hud, content);

@@ -1,6 +1,8 @@
 // level_templates.cpp: the level templates: the wall with its health bar, the roster, the Level.
+#include "game/core/character_control.h"
 #include "game/core/level_manager.h"
-#include "game/player/character_control.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/scenes/level_scenery.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/subsystem_parts.h"
@@ -10,9 +12,27 @@ namespace hs::game {
 
 namespace {
 
+// Hands the level's references to the managers the moment the level is made: the wall's health bar
+// and number to the HUD, the enemy templates and the spawn line to the spawner, and the level's
+// camera goes live. It sits right after the Level on the template's root, so this runs before any
+// other creation hook of the level.
+class LevelHandOver final : public Component {
+ public:
+  void OnCreate() override {
+    const Level& level = *gameObject().GetComponent<Level>();
+    UIManager* ui = UIManager::Instance();
+    ui->wallHealthText = level.currentWallHealthText;
+    ui->currentHealthSlider = level.wallSlider;
+    EnemyManager::Instance()->enemyList = level.enemies;
+    CameraManager::Instance()->OpenCam(level.camIndex);
+    EnemyManager::Instance()->range = level.range;
+  }
+};
+
 void BuildLevel(GameObject& root, const GameContent& content, const LevelDef& def) {
   Engine& e = root.engine();
   Level& level = root.AddComponent<Level>();
+  root.AddComponent<LevelHandOver>();
   level.camIndex = def.camIndex;
   level.range = def.range;
   level.ballIconIndex = def.ballIconIndex;

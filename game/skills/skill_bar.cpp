@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/results/upgrade_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "game/skills/skill_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -12,9 +13,10 @@ namespace hs::game {
 
 namespace {
 
+// The level has ended (won or lost). Asked without making a GameManager: a bar alone runs on.
 bool GameFinished() {
-  const SkillManager* skills = SkillManager::Instance();
-  return skills && skills->isGameFinish;
+  const GameManager* game = GameManager::Existing();
+  return game && game->gameStatus == GameManager::GameStatus::FINISH;
 }
 
 }  // namespace

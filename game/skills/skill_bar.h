@@ -5,9 +5,9 @@
 // afresh for every period, in game time), waits until its character reports an enemy in reach,
 // and signals a shot (OnShotReady), starting its next period in the same frame. So a shot is due
 // one period after the bar starts, never at once, and again one period after the previous shot,
-// or later if no enemy was in reach when the period ended. Once the level has ended
-// (SkillManager::isGameFinish) no period starts and a period that ends no longer arms the bar; a
-// bar that was already waiting still signals once.
+// or later if no enemy was in reach when the period ended. Once the level has ended (the game state
+// is FINISH) no period starts and a period that ends no longer arms the bar; a bar that was already
+// waiting still signals once.
 //
 // All bars of the HUD are children of one parent that holds nothing but bars. Started bars move to
 // the front of that row in the order in which they started.

@@ -1,8 +1,8 @@
 #include "game/skills/skill_effects.h"
 
 #include "game/core/level_manager.h"
-#include "game/player/character_control.h"
-#include "game/player/player.h"
+#include "game/core/character_control.h"
+#include "game/core/player.h"
 #include "game/skills/skill_manager.h"
 
 namespace hs::game {
@@ -62,13 +62,6 @@ SkillBase* AddSkillEffect(GameObject& object, std::string_view kind) {
   if (kind == "TripleShot") return &object.AddComponent<TripleShot>();
   if (kind == "NormalBallRicochet") return &object.AddComponent<NormalBallRicochet>();
   return nullptr;
-}
-
-int RateSkillBar(std::string_view kind) noexcept {
-  if (kind == "NormalBallRate") return 0;
-  if (kind == "FireBallRate") return 1;
-  if (kind == "BombBallRate") return 2;
-  return -1;
 }
 
 }  // namespace hs::game

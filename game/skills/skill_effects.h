@@ -14,14 +14,14 @@
 #include <memory>
 #include <string_view>
 
+#include "game/content/skill_kinds.h"
 #include "game/skills/skill_base.h"
 
 namespace hs::game {
 
 class CharacterControl;
 
-inline constexpr float kSkillDamage = 10;          // ball damage a damage card adds
-inline constexpr float kSkillRateSeconds = 0.25f;  // seconds a rate card takes off its bar's period
+inline constexpr float kSkillDamage = 10;  // ball damage a damage card adds
 
 class NormalBallDamage final : public SkillBase {
  public:
@@ -71,13 +71,7 @@ class NormalBallRicochet final : public SkillBase {
 // The scene's roster (through its Level), or null.
 [[nodiscard]] CharacterControl* SceneRoster();
 
-// The names content uses for the effects, in one table: "NormalBallDamage", ... "NormalBallRicochet".
-inline constexpr std::string_view kSkillKinds[] = {
-    "NormalBallDamage", "FireBallDamage", "BombBallDamage", "NormalBallRate", "FireBallRate",      "BombBallRate",
-    "FireBall",         "BombBall",       "DoubleShot",     "TripleShot",     "NormalBallRicochet"};
-// Adds the effect of that name to `object`; null for a name not in the table.
+// Adds the effect of that name (one of kSkillKinds) to `object`; null for a name not in the table.
 SkillBase* AddSkillEffect(GameObject& object, std::string_view kind);
-// The bar a rate effect shortens, or -1 for any other kind.
-[[nodiscard]] int RateSkillBar(std::string_view kind) noexcept;
 
 }  // namespace hs::game

@@ -4,7 +4,7 @@
 #include "platform/camera/camera.h"
 #include "platform/effects/cutout_mask.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 
 namespace hs::game {
 

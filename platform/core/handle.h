@@ -48,6 +48,9 @@ class Ref {
   T* operator->() const noexcept { return Get(); }
   T& operator*() const noexcept { return *Get(); }
   [[nodiscard]] ObjectId objectId() const noexcept { return id_; }
+  // The object the referenced component sits on, or null once it is gone. Needs no definition of
+  // T, so a header can show or hide another subsystem's component without including it.
+  [[nodiscard]] GameObject* object() const noexcept { return ptr_ ? Resolve(id_) : nullptr; }
   bool operator==(const Ref& o) const noexcept { return Get() == o.Get(); }
 
  private:

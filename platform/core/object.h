@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/core/routine.h"
 
 namespace hs {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/effects/rgba.h"
 
 namespace hs {

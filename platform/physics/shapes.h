@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace hs {
 

@@ -17,7 +17,7 @@
 
 #include <string_view>
 
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/visual/mesh_renderer.h"
 
 namespace hs::render {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace hs::render {
 

@@ -33,7 +33,7 @@
 // go stale when their tween ends. Callbacks are SmallFn (inline storage), so a creation with small
 // callbacks allocates nothing once the pools are warm, and an update never allocates.
 //
-// Needs platform/core/math.h (Vec3, Quat) and the standard library; knows nothing of objects.
+// Needs platform/math/math.h (Vec3, Quat) and the standard library; knows nothing of objects.
 #pragma once
 
 #include <cmath>
@@ -44,7 +44,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/key_index.h"
 #include "platform/tween/small_fn.h"

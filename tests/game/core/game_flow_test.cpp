@@ -3,7 +3,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/hud/ui_manager.h"
-#include "game/results/upgrade_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace hs::game {

@@ -8,9 +8,9 @@
 #include "game/core/level_manager.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/enemies/enemy_templates.h"
+#include "game/scenes/enemy_templates.h"
 #include "game/hud/ui_manager.h"
-#include "game/player/ball.h"
+#include "game/enemies/ball.h"
 #include "platform/animation/animator.h"
 #include "tests/game/support/game_fixture.h"
 

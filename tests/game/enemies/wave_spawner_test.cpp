@@ -7,7 +7,7 @@
 #include "game/core/economy_manager.h"
 #include "game/core/game_manager.h"
 #include "game/hud/wave_panel.h"
-#include "game/player/character_control.h"
+#include "game/core/character_control.h"
 #include "platform/ui/label.h"
 #include "tests/game/enemies/enemy_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
 #include "game/skills/skill_panel.h"
-#include "game/results/upgrade_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "platform/core/format.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"

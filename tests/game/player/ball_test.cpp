@@ -2,7 +2,7 @@
 // false, and its spin.
 #include <gtest/gtest.h>
 
-#include "game/player/ball.h"
+#include "game/enemies/ball.h"
 #include "tests/game/player/test_enemy.h"
 
 namespace hs::game {

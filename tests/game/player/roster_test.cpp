@@ -2,8 +2,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/player/basket_player.h"
-#include "game/player/character_control.h"
-#include "game/results/upgrade_manager.h"
+#include "game/core/character_control.h"
+#include "game/core/upgrade_manager.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace hs::game {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "game/core/audio_manager.h"
-#include "game/player/ball.h"
+#include "game/enemies/ball.h"
 #include "game/player/basket_player.h"
-#include "game/results/upgrade_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_manager.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/image.h"
 #include "tests/game/player/test_enemy.h"
 

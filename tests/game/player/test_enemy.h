@@ -7,7 +7,7 @@
 
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/player/ball.h"
+#include "game/enemies/ball.h"
 
 namespace hs::game::testing {
 

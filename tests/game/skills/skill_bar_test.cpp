@@ -1,5 +1,6 @@
 // The skill bars: the rhythm of the shots, the wait for an enemy, the rate changes, the end of the
 // level, the order of started bars, and the relay to the shot events.
+#include "game/core/game_manager.h"
 #include "tests/game/player/shooter_fixture.h"
 
 namespace hs::game {
@@ -91,7 +92,7 @@ TEST_F(SkillBarTest, AtTheEndOfTheLevelNoPeriodStartsButAWaitingBarSignalsOnceMo
   bar(1).SetIsSkillActive(true);
   Run(130);  // bar 0 has run down and waits; bar 1 runs down until frame 300
   EXPECT_TRUE(bar(0).checkEnemy());
-  skills->isGameFinish = true;
+  GameManager::Instance()->gameStatus = GameManager::GameStatus::FINISH;  // the level has ended
   bar(1).IsEnemyActive = true;
   Run(200);
   EXPECT_FALSE(bar(1).checkEnemy());  // its period ended after the finish: not armed

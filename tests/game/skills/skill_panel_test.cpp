@@ -9,7 +9,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
 #include "game/player/basket_player.h"
-#include "game/player/character_control.h"
+#include "game/core/character_control.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_effects.h"
 #include "game/skills/skill_manager.h"

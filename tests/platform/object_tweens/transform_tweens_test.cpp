@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 
 namespace hs::test {
 namespace {

@@ -1,5 +1,5 @@
 // transform_tweens.cpp: accessors over Transform and the Do* helpers built on them.
-#include "platform/tween/transform_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 
 #include "platform/core/engine.h"
 

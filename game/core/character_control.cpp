@@ -1,7 +1,7 @@
-#include "game/player/character_control.h"
+#include "game/core/character_control.h"
 
 #include "game/core/game_manager.h"
-#include "game/player/player.h"
+#include "game/core/player.h"
 
 namespace hs::game {
 

@@ -1,4 +1,4 @@
-#include "game/player/ball.h"
+#include "game/enemies/ball.h"
 
 #include <algorithm>
 

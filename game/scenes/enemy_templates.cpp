@@ -1,4 +1,4 @@
-#include "game/enemies/enemy_templates.h"
+#include "game/scenes/enemy_templates.h"
 
 #include "game/enemies/ball_enemy.h"
 #include "game/enemies/bomb_and_fire.h"

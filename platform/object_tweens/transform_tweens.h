@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/core/object.h"
 #include "platform/tween/tween.h"
 
