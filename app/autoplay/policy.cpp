@@ -93,25 +93,33 @@ bool Player::Due(const std::string& key, double now) const {
   return it != intents_.end() && it->second.due <= now;
 }
 
-Vec2 Player::Aim(const Rect& target) {
+Vec2 Player::Aim(const Rect& target, const ScreenView& view) {
   const Vec2 c = target.center();
   if (random_.Value() < static_cast<float>(spec_.missRate)) {
     ++misses_;
-    // Beside the target: just outside its rectangle, in a random direction.
-    const float angle = random_.Range(0.0f, 2 * kPi);
-    const float reach = 0.5f * std::sqrt(target.w * target.w + target.h * target.h) + random_.Range(30.0f, 90.0f);
-    return {c.x + reach * std::cos(angle), c.y + reach * std::sin(angle)};
+    // Beside the target: just outside its rectangle, in a random direction, on no other button (a
+    // finger that slips lands beside what it aimed at, not on the next control).
+    Vec2 at = c;
+    for (int tries = 0; tries < 8; ++tries) {
+      const float angle = random_.Range(0.0f, 2 * kPi);
+      const float reach = 0.5f * std::sqrt(target.w * target.w + target.h * target.h) + random_.Range(30.0f, 90.0f);
+      at = {c.x + reach * std::cos(angle), c.y + reach * std::sin(angle)};
+      const bool onButton = std::any_of(view.buttons.begin(), view.buttons.end(),
+                                        [&](const SeenButton& b) { return b.rect.Contains(at); });
+      if (!onButton) break;
+    }
+    return at;
   }
   return {c.x + random_.Range(-0.25f, 0.25f) * target.w, c.y + random_.Range(-0.25f, 0.25f) * target.h};
 }
 
-Vec2 Player::TapAt(const std::string& key, const Rect& target, double now) {
+Vec2 Player::TapAt(const std::string& key, const Rect& target, const ScreenView& view, double now) {
   ++taps_;
   fingerFree_ = now + spec_.tapGap;
   // Whether the tap worked is seen on the next frames; if the target is still there once another
   // reaction time has passed, it is tried again.
   intents_[key].due = now + ReactionTime();
-  return Aim(target);
+  return Aim(target, view);
 }
 
 std::optional<Vec2> Player::Decide(const ScreenView& view) {
@@ -159,7 +167,7 @@ Player::Answer Player::Cards(const ScreenView& view, double now) {
   for (const std::string& n : names) key += "|" + n;
   Notice(key, now);
   if (now < fingerFree_ || !Due(key, now)) return Answer::Wait();  // the cards hold the game: nothing else
-  return Answer::Tap(TapAt(key, cards[chosen_]->rect, now));
+  return Answer::Tap(TapAt(key, cards[chosen_]->rect, view, now));
 }
 
 Player::Answer Player::ResultButtons(const ScreenView& view, double now) {
@@ -169,7 +177,7 @@ Player::Answer Player::ResultButtons(const ScreenView& view, double now) {
     const std::string key = "button:" + b->path;
     Notice(key, now);
     if (now < fingerFree_ || !Due(key, now)) return Answer::Wait();
-    return Answer::Tap(TapAt(key, b->rect, now));
+    return Answer::Tap(TapAt(key, b->rect, view, now));
   }
   return Answer::None();
 }
@@ -199,7 +207,7 @@ Player::Answer Player::Menu(const ScreenView& view, double now) {
   if (target != start) {
     if (auto coins = CoinsShown(view)) upgradeTappedAt_[target->path] = *coins;
   }
-  return Answer::Tap(TapAt(key, target->rect, now));
+  return Answer::Tap(TapAt(key, target->rect, view, now));
 }
 
 bool Player::BarrelWorthTapping(const ScreenView& view, const SeenThing& barrel) const {
@@ -244,7 +252,7 @@ Player::Answer Player::Field(const ScreenView& view, double now) {
     }
   }
   if (!best || now < fingerFree_) return Answer::None();
-  return Answer::Tap(TapAt(bestKey, best->rect, now));
+  return Answer::Tap(TapAt(bestKey, best->rect, view, now));
 }
 
 }  // namespace hs::autoplay

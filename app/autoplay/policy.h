@@ -80,8 +80,8 @@ class Player {
   Intent& Notice(const std::string& key, double now);
   [[nodiscard]] bool Due(const std::string& key, double now) const;
   // The tap on a target's rectangle: inside it, or beside it when this tap misses.
-  [[nodiscard]] Vec2 Aim(const Rect& target);
-  Vec2 TapAt(const std::string& key, const Rect& target, double now);
+  [[nodiscard]] Vec2 Aim(const Rect& target, const ScreenView& view);
+  Vec2 TapAt(const std::string& key, const Rect& target, const ScreenView& view, double now);
 
   // What one screen (the cards, the result panel, the menu, the field) asks of the finger: nothing
   // (the next screen is looked at), wait, or a tap.
