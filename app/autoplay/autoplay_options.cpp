@@ -31,7 +31,7 @@ std::optional<std::string> ParseBounded(const std::string& option, const std::st
   return std::nullopt;
 }
 
-std::optional<std::string> ParsePolicies(const std::string& v, std::vector<const PolicySpec*>& out) {
+std::optional<std::string> ParsePolicies(const std::string& v, std::vector<PolicySpec>& out) {
   out.clear();
   size_t start = 0;
   while (start <= v.size()) {
@@ -39,7 +39,7 @@ std::optional<std::string> ParsePolicies(const std::string& v, std::vector<const
     const std::string name = v.substr(start, comma - start);
     const PolicySpec* p = FindPolicy(name);
     if (!p) return "--policy: unknown policy '" + name + "' (attentive, casual or idle)";
-    out.push_back(p);
+    out.push_back(*p);
     start = comma + 1;
   }
   return std::nullopt;
@@ -67,6 +67,8 @@ const char* AutoplayUsage() noexcept {
          "  --svg FILE          write a picture of attempts and wall health per level and policy\n"
          "  --runs-json FILE    write every run (attempts, hands dealt) as JSON lines\n"
          "  --max-losses N      exit with status 1 when any run lost a level more than N times\n"
+         "  --prefer WORDS      the card preference of the policies that pick by one: words of card names,\n"
+         "                      best first, comma-separated (default: see docs/autoplay.md)\n"
          "  --trace FILE        write the game's trace, with the player's taps (one policy, one run)\n"
          "  --dt SECONDS        real seconds per frame, 0 < dt <= 0.25 (default 1/60)\n"
          "  --content DIR       the content folder (default: the one the program was built with)\n"
@@ -77,6 +79,7 @@ const char* AutoplayUsage() noexcept {
 
 std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const std::vector<std::string>& args) {
   AutoplayOptions o;
+  std::vector<std::string> preference;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -93,7 +96,7 @@ std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const st
     }
     static constexpr std::string_view kValued[] = {
         "--policy", "--levels", "--runs", "--seed", "--attempts", "--attempt-seconds", "--save-dir", "--from-level",
-        "--jobs", "--csv", "--svg", "--runs-json", "--max-losses", "--dt", "--content", "--trace"};
+        "--jobs", "--csv", "--svg", "--runs-json", "--max-losses", "--dt", "--content", "--trace", "--prefer"};
     bool valued = false;
     for (std::string_view k : kValued) valued = valued || a == k;
     if (!valued) return AutoplayOptionError{"unknown option '" + a + "' (try --help)"};
@@ -126,6 +129,15 @@ std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const st
       o.csv = v;
     } else if (a == "--svg") {
       o.svg = v;
+    } else if (a == "--prefer") {
+      preference.clear();
+      size_t start = 0;
+      while (start <= v.size()) {
+        const size_t comma = std::min(v.find(',', start), v.size());
+        if (comma > start) preference.push_back(v.substr(start, comma - start));
+        start = comma + 1;
+      }
+      if (preference.empty()) error = "--prefer: the list of words is empty";
     } else if (a == "--trace") {
       o.campaign.trace = v;
     } else if (a == "--runs-json") {
@@ -143,8 +155,10 @@ std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const st
   }
   if (o.campaign.fromSave && o.campaign.fromLevel)
     return AutoplayOptionError{"--save-dir and --from-level cannot be used together"};
-  if (o.policies.empty())
-    for (const PolicySpec& p : Policies()) o.policies.push_back(&p);
+  if (o.policies.empty()) o.policies = Policies();
+  if (!preference.empty())
+    for (PolicySpec& p : o.policies)
+      if (p.cards == CardRule::Preference) p.preference = preference;
   if (o.campaign.trace && (o.policies.size() != 1 || o.runs != 1))
     return AutoplayOptionError{"--trace needs one policy and one run (--policy NAME --runs 1)"};
   return o;

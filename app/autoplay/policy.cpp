@@ -61,20 +61,19 @@ const PolicySpec* FindPolicy(std::string_view name) noexcept {
   return nullptr;
 }
 
-const std::vector<std::string_view>& CardPreference() noexcept {
-  // A new shooter first, then more balls per throw, a faster timer, harder balls, a ricochet.
-  static const std::vector<std::string_view> kOrder = {
-      "bomb ball", "fire ball", "triple", "double", "twin", "quick", "fast", "fuse", "rate",
-      "power", "damage", "ricochet"};
+const std::vector<std::string>& CardPreference() {
+  // More balls per throw first, then a bounce to a second enemy, a new shooter and more balls for
+  // it, a faster timer, harder balls.
+  static const std::vector<std::string> kOrder = {"triple", "double", "ricochet", "bomb ball", "fire ball",
+                                                  "twin", "quick", "rate", "power", "damage"};
   return kOrder;
 }
 
-size_t CardRank(std::string_view cardName) noexcept {
+size_t CardRank(std::string_view cardName, const std::vector<std::string>& preference) {
   const std::string name = Lower(cardName);
-  const auto& order = CardPreference();
-  for (size_t i = 0; i < order.size(); ++i)
-    if (name.find(order[i]) != std::string::npos) return i;
-  return order.size();
+  for (size_t i = 0; i < preference.size(); ++i)
+    if (name.find(Lower(preference[i])) != std::string::npos) return i;
+  return preference.size();
 }
 
 Player::Player(const PolicySpec& spec, uint64_t seed) noexcept : spec_(spec), random_(seed ^ 0x5eed0f0a11f1a7e5ULL) {}
@@ -140,9 +139,10 @@ size_t Player::ChooseCard(const std::vector<std::string>& names) {
     case CardRule::First: return 0;
     case CardRule::Random: return static_cast<size_t>(random_.Range(0, static_cast<int>(names.size())));
     case CardRule::Preference: {
+      const std::vector<std::string>& order = spec_.preference.empty() ? CardPreference() : spec_.preference;
       size_t best = 0;
       for (size_t i = 1; i < names.size(); ++i)
-        if (CardRank(names[i]) < CardRank(names[best])) best = i;
+        if (CardRank(names[i], order) < CardRank(names[best], order)) best = i;
       return best;
     }
   }
@@ -217,6 +217,10 @@ bool Player::BarrelWorthTapping(const ScreenView& view, const SeenThing& barrel)
     case BarrelRule::AmongEnemies: break;
   }
   if (barrel.wallDistance <= kBarrelSafetyDistance) return true;
+  // Near the wall the lane is wider than the screen: a barrel about to roll off the side is
+  // blown up while it can still be reached.
+  const float margin = kEdgeMargin * view.width;
+  if (barrel.rect.x < margin || barrel.rect.xMax() > view.width - margin) return true;
   // A prompt on the screen that asks for the barrel ("Tap the barrel ...") is followed.
   for (const SeenLabel& l : view.labels) {
     const std::string text = Lower(l.text);

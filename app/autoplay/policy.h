@@ -6,8 +6,8 @@
 // taps misses, landing beside the target, and the target is tried again a reaction time later.
 //
 //   attentive  reacts in about 0.5 s, misses 10 % of taps, taps every coin, blows a barrel up once
-//              it has rolled among enemies (or gets close to the wall, or a prompt on the screen
-//              asks for it), picks cards by a stated
+//              it has rolled among enemies (or gets close to the wall or to a side of the screen,
+//              or a prompt on the screen asks for it), picks cards by a stated
 //              preference, buys every upgrade it can afford before each attempt;
 //   casual     reacts in about 1.2 s, misses 30 %, taps every coin and a barrel as soon as it sees
 //              it, picks a random card, buys upgrades;
@@ -40,6 +40,9 @@ struct PolicySpec {
   BarrelRule barrels = BarrelRule::AmongEnemies;
   CardRule cards = CardRule::Preference;
   bool buysUpgrades = true;
+  // Words looked for in a card's name, best first, for CardRule::Preference; empty: the stated
+  // preference (CardPreference()).
+  std::vector<std::string> preference;
 };
 
 // The three policies, in the order the reports list them.
@@ -48,14 +51,18 @@ struct PolicySpec {
 
 // The attentive player's card preference, best first: words looked for in a card's name. A card
 // whose name holds none of them comes last; ties go to the leftmost card.
-[[nodiscard]] const std::vector<std::string_view>& CardPreference() noexcept;
-// A card name's place in that preference (lower is better).
-[[nodiscard]] size_t CardRank(std::string_view cardName) noexcept;
+[[nodiscard]] const std::vector<std::string>& CardPreference();
+// A card name's place in a preference (lower is better): the index of the first word found in it,
+// or the preference's length when none is.
+[[nodiscard]] size_t CardRank(std::string_view cardName, const std::vector<std::string>& preference);
 
 // How far (world units) a barrel blast is judged to reach, and how close to the wall a barrel may
 // come before any policy that taps barrels blows it up whatever is around it.
 inline constexpr float kJudgedBlastReach = 6;
 inline constexpr float kBarrelSafetyDistance = 14;
+// A barrel whose picture comes this close to a side of the screen (a share of its width) is about
+// to leave it, and is blown up while it can be.
+inline constexpr float kEdgeMargin = 0.08f;
 
 class Player {
  public:

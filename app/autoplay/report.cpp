@@ -8,6 +8,7 @@
 
 #include "app/autoplay/policy.h"
 #include "game/content/player_content.h"
+#include "game/content/skill_kinds.h"
 
 namespace hs::autoplay {
 
@@ -157,14 +158,8 @@ std::string Percent(int part, int whole) { return whole ? Printf("%.1f %%", 100.
 
 std::string CardEffect(const game::GameContent& content, const std::string& cardName) {
   if (!content.player) return cardName;
-  for (const game::CardDef& c : content.player->cards) {
-    if (c.Name != cardName) continue;
-    // The three damage kinds do the same thing: +10 on the roster position the card names.
-    const bool damage = c.skill.size() > 10 && c.skill.substr(c.skill.size() - 10) == "BallDamage";
-    const bool perCharacter = damage || c.skill == "DoubleShot" || c.skill == "TripleShot" || c.skill == "NormalBallRicochet";
-    const std::string skill = damage ? "Damage" : c.skill;
-    return perCharacter ? skill + "@" + std::to_string(c.characterIndex) : skill;
-  }
+  for (const game::CardDef& c : content.player->cards)
+    if (c.Name == cardName) return game::SkillEffectKey(c.skill, c.characterIndex);
   return cardName;
 }
 

@@ -119,7 +119,7 @@ std::vector<RunResult> PlayAll(const std::vector<RunTask>& tasks, int jobs,
     const fs::path f = outFile(i);
     if (exitedCleanly && fs::exists(f)) r = ResultFromJson(ReadFile(f));
     else r.error = "the run's process failed";
-    if (r.policy.empty()) r.policy = std::string(t.policy->name);
+    if (r.policy.empty()) r.policy = std::string(t.policy.name);
     if (r.seed == 0) r.seed = t.seed;
     results[i] = std::move(r);
     if (onDone) onDone(results[i]);

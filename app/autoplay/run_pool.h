@@ -16,7 +16,7 @@
 namespace hs::autoplay {
 
 struct RunTask {
-  const PolicySpec* policy = nullptr;
+  PolicySpec policy;
   uint64_t seed = 1;
 };
 

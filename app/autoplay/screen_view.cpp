@@ -153,6 +153,8 @@ ScreenReader::~ScreenReader() = default;
 ScreenView ScreenReader::Look() {
   ScreenView view;
   view.realTime = engine_.clock().unscaledTime();
+  view.width = static_cast<float>(engine_.input().screenWidth());
+  view.height = static_cast<float>(engine_.input().screenHeight());
   ReadHud(engine_, view);
   const Camera* cam = Camera::Main(engine_);
   PhysicsWorld* world = engine_.GetSystem<PhysicsWorld>();

@@ -42,6 +42,7 @@ struct SeenThing {
 
 struct ScreenView {
   double realTime = 0;  // seconds since launch
+  float width = 1080, height = 1920;  // the screen, pixels
   std::vector<SeenLabel> labels;
   std::vector<SeenButton> buttons;
   std::vector<SeenThing> things;  // coins that hover (not those already flying), barrels, enemies
