@@ -6,6 +6,7 @@
 
 #include "game/content/json_reader.h"
 #include "platform/animation/animator_controller_json.h"
+#include "platform/core/format.h"
 
 namespace hs::game {
 
@@ -14,6 +15,13 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kTutorialWaves = 10;  // the tutorial keeps wave 1 and removes waves 2 to 10
+// What the tutorial makes of the first level: one wave of 6, the first choice after 2 experience
+// and the second after 50.
+constexpr int kTutorialEnemies = 6;
+constexpr float kTutorialThresholds[] = {2, 50};
+// Experience a kill can bring: every coin carries 2, and the hoop kind drops a pickup of 2 more.
+constexpr float kCoinExperience = 2;
+constexpr float kHoopExperience = 2;
 
 struct Named {
   const char* name;
@@ -375,6 +383,54 @@ void CheckLevels(JsonReader& r, const GameContent& content, const EnemyContent& 
   }
 }
 
+// The most experience one kill of this kind can bring.
+float KillExperience(EnemyKind kind) {
+  if (!CanDie(kind)) return 0;  // the stagger kinds drop no coin
+  return kCoinExperience + (kind == EnemyKind::Pota ? kHoopExperience : 0);
+}
+
+// Every skill choice a level can reach needs a threshold of the wave panel's table, and the table
+// one entry more (the panel reads the next threshold after the last choice). The most experience a
+// level can bring is every enemy of every wave dying as the kind that brings the most, of the kinds
+// that wave draws from; the choices it can reach are the thresholds that this much experience
+// fills one after the other (the bar empties at each choice).
+void CheckExperience(JsonReader& r, const GameContent& content, const EnemyContent& c) {
+  const std::vector<float>& table = content.settings.needLevelValue;
+  if (table.empty()) return;
+  struct List {
+    const char* key;
+    const std::vector<LevelDef>* levels;
+  };
+  for (List list : {List{"levels", &content.levels}, List{"randomLevels", &content.randomLevels}}) {
+    for (size_t i = 0; i < list.levels->size() && !r.failed(); ++i) {
+      const LevelDef& d = (*list.levels)[i];
+      const WaveTableDef* w = c.FindWaves(d.name);
+      if (!w) continue;
+      const bool tutorial = list.levels == &content.levels && i == 0;
+      std::vector<float> needs = table;
+      std::vector<int> counts = w->waveSpawnCount;
+      if (tutorial) {
+        for (size_t k = 0; k < std::size(kTutorialThresholds) && k < needs.size(); ++k) needs[k] = kTutorialThresholds[k];
+        counts.assign(1, kTutorialEnemies);
+      }
+      float most = 0;
+      for (size_t wave = 0; wave < counts.size(); ++wave) {
+        float perKill = 0;
+        for (size_t k = 0; k < d.enemies.size() && k < (wave < 2 ? 2u : 3u); ++k)
+          if (const EnemyTemplateDef* t = c.FindTemplate(d.enemies[k])) perKill = std::max(perKill, KillExperience(t->kind));
+        most += perKill * static_cast<float>(counts[wave]);
+      }
+      size_t choices = 0;
+      for (float left = most; choices < needs.size() && needs[choices] <= left; ++choices) left -= needs[choices];
+      if (choices + 1 > table.size())
+        r.Fail(JsonReader::Index(list.key, i),
+               "\"" + d.name + "\" can bring up to " + FormatNumber(most) + " experience, enough for " +
+                   std::to_string(choices) + " skill choices, but game.json's wavePanel.needLevelValue has " +
+                   std::to_string(table.size()) + " thresholds: it needs one more than the choices a level can reach");
+    }
+  }
+}
+
 }  // namespace
 
 std::string_view EnemyKindName(EnemyKind kind) noexcept {
@@ -410,6 +466,7 @@ std::optional<std::string> ParseEnemyContent(const EnemyFiles& files, GameConten
   {
     JsonReader r(files.label + "/levels.json", "{}");
     CheckLevels(r, content, *c);
+    CheckExperience(r, content, *c);
     if (r.failed()) return r.error();
   }
   content.enemies = std::move(c);

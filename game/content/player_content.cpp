@@ -1,8 +1,11 @@
 #include "game/content/player_content.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "game/content/json_reader.h"
@@ -20,6 +23,9 @@ constexpr const char* kBallTypes[] = {"Normal", "Fire", "Bomb"};
 constexpr const char* kShootTypes[] = {"Normal", "Double", "Triple"};
 constexpr size_t kRosterSize = 3;
 constexpr int kMinCardsPerOpening = 3;
+// The first choice of a level offers three of the start pool's cards; with fewer effects to draw
+// from, the same few choices come back every time.
+constexpr size_t kMinStartEffects = 8;
 
 // One of `names`, by its index; records a fault naming the choices otherwise.
 template <size_t N>
@@ -291,6 +297,9 @@ void ReadBars(JsonReader& r, PlayerContent& p, int highestLook) {
 // ---- cards.json -----------------------------------------------------------------------------------
 
 void ReadCards(JsonReader& r, PlayerContent& p, int highestLook) {
+  p.cardPrompt = r.String(r.root(), "", "prompt");
+  if (!r.failed() && p.cardPrompt.empty())
+    return r.Fail("prompt", "must not be empty: it is the line the skill panel shows above the cards");
   const json* list = r.Array(r.root(), "", "cards", 1);
   if (!list) return;
   std::vector<std::vector<std::string>> unlocks;
@@ -354,6 +363,73 @@ void ReadCards(JsonReader& r, PlayerContent& p, int highestLook) {
     if (!reached[c])
       return r.Fail(JsonReader::Index("cards", c), "\"" + p.cards[c].id + "\" is never offered: it is neither in the start pool nor "
                                                    "unlocked by a card that is offered");
+}
+
+// A card's picture must show what it does (skill_kinds.h: SkillIconWords): the effect's word, and
+// the shooter it helps: "fire" or "bomb" for those shooters, neither (nor "hot") for the normal one.
+void CheckCardIcons(JsonReader& r, const PlayerContent& p) {
+  for (size_t c = 0; c < p.cards.size() && !r.failed(); ++c) {
+    const CardDef& card = p.cards[c];
+    const std::string_view words = SkillIconWords(card.skill);
+    const int shooter = SkillShooter(card.skill, card.characterIndex);
+    for (size_t k = 0; k < card.icon.size(); ++k) {
+      std::string name = card.icon[k];
+      for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      bool showsEffect = false;
+      for (size_t at = 0; at < words.size();) {
+        const size_t end = std::min(words.find(' ', at), words.size());
+        showsEffect = showsEffect || name.find(words.substr(at, end - at)) != std::string::npos;
+        at = end + 1;
+      }
+      const bool fire = name.find("fire") != std::string::npos || name.find("hot") != std::string::npos;
+      const bool bomb = name.find("bomb") != std::string::npos;
+      const bool showsShooter = shooter == 1 ? fire && !bomb : shooter == 2 ? bomb && !fire : !fire && !bomb;
+      if (showsEffect && showsShooter) continue;
+      static constexpr const char* kShooter[] = {"no \"fire\", \"hot\" or \"bomb\" (it helps the normal shooter)",
+                                                 "\"fire\" and no \"bomb\" (it helps the fire shooter)",
+                                                 "\"bomb\" and no \"fire\" (it helps the bomb shooter)"};
+      std::string quoted;
+      for (size_t at = 0; at < words.size();) {
+        const size_t end = std::min(words.find(' ', at), words.size());
+        quoted += (quoted.empty() ? "\"" : " or \"") + std::string(words.substr(at, end - at)) + "\"";
+        at = end + 1;
+      }
+      return r.Fail(JsonReader::Index(JsonReader::Join(JsonReader::Index("cards", c), "icon"), k),
+                    "\"" + card.icon[k] + "\" must show what the card does (" + card.skill + "): a name with " + quoted +
+                        " and " + kShooter[std::clamp(shooter, 0, 2)]);
+    }
+  }
+}
+
+// What the tuning of the card choice relies on: the start pool offers at least kMinStartEffects
+// different effects, and no two cards that do the same thing are ever in the pool together. The
+// second holds when the cards of one effect form a chain: one of them enters the pool (from the
+// start pool, or unlocked by a card of another effect) and each of the others is unlocked by a card
+// of the same effect, so it joins only once the one before has been picked and has left.
+void CheckCardEffects(JsonReader& r, const PlayerContent& p) {
+  if (r.failed()) return;
+  std::vector<std::string> effect(p.cards.size());
+  for (size_t c = 0; c < p.cards.size(); ++c) effect[c] = SkillEffectKey(p.cards[c].skill, p.cards[c].characterIndex);
+  std::vector<std::string> startEffects;
+  for (size_t c : p.startPool)
+    if (std::find(startEffects.begin(), startEffects.end(), effect[c]) == startEffects.end()) startEffects.push_back(effect[c]);
+  if (startEffects.size() < kMinStartEffects)
+    return r.Fail("startPool", "offers " + std::to_string(startEffects.size()) + " different effects; the first choice needs at least " +
+                                   std::to_string(kMinStartEffects) + " to draw from");
+  // Where each card enters the pool from: the start pool (no parent) or the card that unlocks it.
+  std::vector<std::optional<size_t>> parent(p.cards.size());
+  for (size_t c = 0; c < p.cards.size(); ++c)
+    for (size_t child : p.cards[c].addNewSkill) parent[child] = c;
+  std::map<std::string, size_t> entry;  // effect -> the card by which it first enters the pool
+  for (size_t c = 0; c < p.cards.size(); ++c) {
+    if (parent[c] && effect[*parent[c]] == effect[c]) continue;  // follows the one before in its chain
+    auto [it, first] = entry.emplace(effect[c], c);
+    if (first) continue;
+    return r.Fail(JsonReader::Index("cards", c),
+                  "\"" + p.cards[c].id + "\" does what \"" + p.cards[it->second].id + "\" does (" + effect[c] +
+                      ") and can join the pool beside it, so one hand could offer both; let the card before it in "
+                      "that effect unlock it instead");
+  }
 }
 
 // Every opening a level can reach finds three cards. The wave panel's table has one threshold more
@@ -455,6 +531,8 @@ std::optional<std::string> ParsePlayerContent(const PlayerFiles& files, GameCont
   {
     JsonReader r(files.label + "/cards.json", files.cards);
     ReadCards(r, *player, highestLook);
+    CheckCardIcons(r, *player);
+    CheckCardEffects(r, *player);
     CheckPoolSizes(r, *player, content.settings);
     if (r.failed()) return r.error();
   }
