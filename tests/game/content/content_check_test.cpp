@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
               "content/game.json: fps: must be a whole number >= 1 and <= 240 (found 0)"},
         Break{&ContentFiles::game, "{", "[", "content/game.json: is not valid JSON"},
         Break{&ContentFiles::game, "\"health\": 100", "\"health\": \"lots\"", "content/game.json: wall.health: must be a number"},
-        Break{&ContentFiles::game, "\"needLevelValue\": [10, 14,", "\"needLevelValue\": [10, -14,",
+        Break{&ContentFiles::game, "\"needLevelValue\": [10, 16,", "\"needLevelValue\": [10, -16,",
               "content/game.json: wavePanel.needLevelValue[1]: must be a number >= 0"},
         Break{&ContentFiles::levels, "\"camIndex\": 0", "\"camIndex\": 7",
               "content/levels.json: levels[0].camIndex: must be a whole number >= 0 and <= 2 (found 7)"},
