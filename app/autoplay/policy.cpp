@@ -48,9 +48,9 @@ std::optional<double> CoinsShown(const ScreenView& view) {
 
 const std::vector<PolicySpec>& Policies() noexcept {
   static const std::vector<PolicySpec> kPolicies = {
-      {"attentive", 0.5, 0.10, 0.25, true, BarrelRule::AmongEnemies, CardRule::Preference, true},
-      {"casual", 1.2, 0.30, 0.40, true, BarrelRule::OnSight, CardRule::Random, true},
-      {"idle", 1.0, 0.0, 0.40, false, BarrelRule::Never, CardRule::First, false},
+      {"attentive", 0.5, 0.10, 0.25, true, BarrelRule::AmongEnemies, CardRule::Preference, true, {}},
+      {"casual", 1.2, 0.30, 0.40, true, BarrelRule::OnSight, CardRule::Random, true, {}},
+      {"idle", 1.0, 0.0, 0.40, false, BarrelRule::Never, CardRule::First, false, {}},
   };
   return kPolicies;
 }

@@ -97,6 +97,12 @@ TEST_F(SkillPanelTest, TheCardsPauseTheGameAtTheNextUpdateWhileTheTimerRunsOn) {
   EXPECT_EQ(engine.clock().timeScale(), 0.0f);
   EXPECT_EQ(panel->skillParent()->localScale(), Vec3(1, 1, 1));  // popped in, in real time
   EXPECT_FALSE(panel->tempImage->activeSelf());
+
+  // The line above the cards says what the pause is for; it pops in with them.
+  Transform* prompt = panel->skillParent()->Find("Prompt");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_TRUE(prompt->gameObject().activeInHierarchy());
+  EXPECT_EQ(prompt->gameObject().GetComponent<Label>()->text(), "Choose a skill");
 }
 
 TEST_F(SkillPanelTest, APickAppliesAtOnceUpdatesThePoolAndResumesAtScaleOneAfterPointNineSeconds) {
@@ -141,7 +147,7 @@ TEST_F(SkillPanelTest, ReopeningUndoesTheLastClosing) {
 }
 
 TEST_F(SkillPanelTest, AShortPoolDealsWhatItHasAndAnEmptyOneDoesNotOpen) {
-  dealer->skillCardBase = {Named("Big Hands"), Named("Clutch")};  // neither unlocks anything
+  dealer->skillCardBase = {Named("Ricochet"), Named("Triple Shot")};  // neither unlocks anything
   Open();
   Step(2);
   EXPECT_TRUE(Card(0).gameObject().activeSelf());
@@ -166,7 +172,7 @@ TEST_F(SkillPanelTest, AShortPoolDealsWhatItHasAndAnEmptyOneDoesNotOpen) {
 }
 
 TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePlayResumes) {
-  dealer->skillCardBase = {Named("Fire Ball"), Named("Big Hands"), Named("Clutch")};
+  dealer->skillCardBase = {Named("Fire Ball"), Named("Ricochet"), Named("Triple Shot")};
   Open();
   Step(2);
   const int button = ButtonShowing("Fire Ball");
