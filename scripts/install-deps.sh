@@ -9,7 +9,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libtweeny-dev libbullet-dev
@@ -17,7 +17,7 @@ packages=(
 for arg in "$@"; do
   case "$arg" in
     --web) packages+=(emscripten node-acorn) ;;
-    --desktop) packages+=(libglfw3-dev libopenal-dev libgles-dev libegl-dev xvfb xauth libgl1-mesa-dri) ;;
+    --desktop) packages+=(libglfw3-dev libopenal-dev libgles-dev libegl-dev xvfb xauth libgl1-mesa-dri xdotool) ;;
     --browser-tests) packages+=(chromium nodejs npm) ;;
     *) echo "install-deps.sh: unknown option '$arg' (use --web, --desktop or --browser-tests)" >&2; exit 2 ;;
   esac

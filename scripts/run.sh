@@ -13,7 +13,7 @@ if [ "${1:-}" = "--web" ]; then
   scripts/install-deps.sh --web
   export NODE_PATH=/usr/share/nodejs
   cmake --preset web >/dev/null
-  cmake --build --preset web --target game
+  cmake --build --preset web --target web_app
   exec node scripts/serve_web.mjs build/web/app/web "$port"
 fi
 

@@ -1,44 +1,220 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the unit suites, scenarios and screenshot
-# tests in the debug preset (the screenshots under Xvfb when there is no display), the same suites
-# again under AddressSanitizer + UndefinedBehaviorSanitizer, the browser build, and the browser test
-# (headless Chromium with a phone's screen and touch playing the browser build).
-# `--quick` runs the debug suites only.
+# Installs what is missing, builds and runs every test, and tries every command the README gives.
+# The work is split into stages that share nothing but the installed packages:
+#
+#   debug    the unit suites, scenarios, the harness's and the scripts' own tests, configuration
+#            checks and the screenshot tests (under Xvfb when there is no display)
+#   asan     the same suites under AddressSanitizer + UndefinedBehaviorSanitizer (without the window
+#            and the screenshots, which never run there)
+#   release  the release build as `scripts/run.sh` makes it (-Werror with optimisation), its suites,
+#            and scripts/run.sh itself: --help, `sim --seconds 5`, the window under Xvfb for a few
+#            seconds (with one line, the game's own, when there is no sound device)
+#   web      the browser build, its gzipped size against its budget, the browser test (headless
+#            Chromium with a phone's screen and touch), and `scripts/run.sh --web` serving the game
+#
+# Stages run side by side as far as the cores allow. Each writes build/ci/STAGE.log, printed when
+# the stage fails; a line per stage gives its result and time, and the script fails when any stage
+# fails.
+#
+#   scripts/test.sh [--quick] [STAGE...]   STAGEs: debug asan release web (default: all)
+#     --quick    the debug stage only
+#   HS_JOBS      build and test jobs per stage (default 2; on CI, $CI=true, the cores shared out)
+#   HS_STAGES    stages at a time (default: as many as the cores hold at HS_JOBS jobs each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-quick=0
+all_stages=(asan debug release web)  # the longest first
+stages=()
 for arg in "$@"; do
   case "$arg" in
-    --quick) quick=1 ;;
-    *) echo "test.sh: unknown option '$arg' (use --quick)" >&2; exit 2 ;;
+    --quick) stages=(debug) ;;
+    debug | asan | release | web) stages+=("$arg") ;;
+    *) echo "test.sh: unknown option '$arg' (use --quick or stage names: ${all_stages[*]})" >&2; exit 2 ;;
   esac
 done
+[ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
 
 scripts/install-deps.sh --desktop --web --browser-tests
 
-# CI has the machine to itself and uses every core; at a desk the presets' two jobs leave room for
-# the rest (HS_JOBS overrides either).
-if [ "${CI:-}" = "true" ]; then jobs="${HS_JOBS:-$(nproc)}"; else jobs="${HS_JOBS:-2}"; fi
+cores=$(nproc)
+if [ "${CI:-}" = "true" ]; then
+  jobs="${HS_JOBS:-$((cores / ${#stages[@]} > 2 ? cores / ${#stages[@]} : 2))}"
+else
+  jobs="${HS_JOBS:-2}"
+fi
+at_once="${HS_STAGES:-$((cores / jobs > 1 ? cores / jobs : 1))}"
 
-run_preset() {
-  echo "== $1: configure, build, test"
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" --parallel "$jobs"
-  ctest --preset "$1" --parallel "$jobs"
+# A fresh clone compiles from the cache of earlier ones: paths inside the clone hash as relative.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+export NODE_PATH=/usr/share/nodejs
+
+logs=build/ci
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# step NAME COMMAND...: runs one step of a stage and notes its time in the stage's log.
+step() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "---- $name: $*"
+  "$@"
+  echo "---- $name: done in $((SECONDS - start)) s" | tee -a "$step_times"
 }
 
-run_preset debug
-[ "$quick" = 1 ] && exit 0
-run_preset asan
+# fail MESSAGE: ends the stage with a message saying what went wrong.
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
 
-echo "== web: configure and build"
-export NODE_PATH=/usr/share/nodejs
-cmake --preset web >/dev/null
-cmake --build --preset web --parallel "$jobs"
-wasm=build/web/app/web/game.wasm
-echo "game.wasm: $(stat -c %s "$wasm") bytes, $(gzip -9 -c "$wasm" | wc -c) gzipped"
+preset() {  # PRESET: configure, build and run the suites of one preset
+  step configure cmake --preset "$1"
+  step build cmake --build --preset "$1" --parallel "$jobs"
+  step test ctest --preset "$1" --parallel "$jobs"
+}
 
-echo "== browser: the game in headless Chromium on a phone"
-(cd tests/browser && npm ci --no-audit --no-fund --silent)
-HS_WEB_DIR="$PWD/build/web/app/web" node --test tests/browser/play.test.mjs
-echo "== all tests passed"
+stage_debug() { preset debug; }
+stage_asan() { preset asan; }
+
+stage_release() {
+  preset release
+  step "run.sh --help" smoke_help
+  step "run.sh sim" smoke_sim
+  step "run.sh window" smoke_window
+}
+
+smoke_help() {
+  local out
+  out=$(scripts/run.sh --help) || fail "scripts/run.sh --help exited with status $?"
+  grep -q '^usage: hoopsiege' <<<"$out" || fail "scripts/run.sh --help printed no usage: $out"
+}
+
+smoke_sim() {
+  scripts/run.sh sim --seconds 5 || fail "scripts/run.sh sim --seconds 5 exited with status $?"
+  local dump
+  dump=$(scripts/run.sh sim --seconds 5 --dump - | tail -n 1) || fail "scripts/run.sh sim --dump - exited with status $?"
+  grep -q '"scene": *"Level"' <<<"$dump" || fail "five seconds of the headless game did not reach the level scene: $dump"
+}
+
+# The README's first command: the game in a window (Xvfb's when there is no display) for a few
+# seconds. With no sound device it may say so in one line of its own, and nothing else on stderr.
+smoke_window() {
+  local dir out err
+  dir=$(mktemp -d)
+  out="$dir/stdout" err="$dir/stderr"
+  tests/render/screenshot/with_display.sh scripts/run.sh --seconds 4 --save-dir "$dir/save" >"$out" 2>"$err" ||
+    fail "scripts/run.sh --seconds 4 exited with status $?: $(cat "$err")"
+  cat "$out" "$err"
+  grep -Eq '^hoopsiege: window closed after 4 s, [1-9][0-9]* frames$' "$out" || fail "the window stepped no frames"
+  if [ "$(wc -l <"$err")" -gt 1 ] || grep -qv '^hoopsiege: ' "$err"; then
+    fail "the window printed more than the game's own line on stderr: $(cat "$err")"
+  fi
+  rm -rf "$dir"
+}
+
+stage_web() {
+  step configure cmake --preset web
+  step build cmake --build --preset web --parallel "$jobs"
+  step "size budget" scripts/check_wasm_size.sh build/web/app/web/game.wasm
+  step "npm ci" bash -c 'cd tests/browser && npm ci --no-audit --no-fund --silent'
+  # The shell's browser test replays the page's recording in the headless program: a build of its
+  # own here, so that this stage needs no other.
+  step "host program" build_host_program
+  step "browser test" env HS_WEB_DIR="$PWD/build/web/app/web" HS_PROGRAM="$PWD/build/web-host/app/hoopsiege" \
+    node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs
+  step "run.sh --web" smoke_web
+}
+
+build_host_program() {
+  cmake --preset release -B build/web-host -DHS_WINDOW=OFF -DHS_BUILD_TESTS=OFF -DHS_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/web-host --target hoopsiege --parallel "$jobs"
+}
+
+# `scripts/run.sh --web PORT` builds and serves the browser game: its page and wasm must answer.
+smoke_web() {
+  local port pid answered=0
+  port=$(node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); })')
+  # A session of its own, so that stopping it stops the build it may still be running too.
+  setsid scripts/run.sh --web "$port" &
+  pid=$!
+  for _ in $(seq 600); do
+    if node -e 'fetch(process.argv[1]).then((r) => process.exit(r.ok ? 0 : 1), () => process.exit(1))' \
+      "http://127.0.0.1:$port/" 2>/dev/null; then
+      answered=1
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  local wasm=0
+  if [ "$answered" = 1 ]; then
+    node -e 'fetch(process.argv[1]).then(async (r) => process.exit(r.ok && (await r.arrayBuffer()).byteLength > 0 ? 0 : 1), () => process.exit(1))' \
+      "http://127.0.0.1:$port/game.wasm" && wasm=1
+  fi
+  kill -- "-$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [ "$answered" = 1 ] || fail "scripts/run.sh --web $port did not serve the page"
+  [ "$wasm" = 1 ] || fail "scripts/run.sh --web $port did not serve game.wasm"
+  echo "scripts/run.sh --web served the page and game.wasm on port $port"
+}
+
+# run_stage NAME: the stage in a subshell of its own, its output in its log; writes NAME.result.
+run_stage() {
+  local name=$1 start=$SECONDS rc
+  step_times="$logs/$name.steps"
+  : >"$step_times"
+  set +e
+  (set -e; "stage_$name") >"$logs/$name.log" 2>&1 </dev/null
+  rc=$?
+  set -e
+  echo "$rc $((SECONDS - start))" >"$logs/$name.result"
+}
+
+minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+report() {  # NAME: one line for a finished stage, and its log when it failed
+  local name=$1 rc secs steps
+  read -r rc secs <"$logs/$name.result"
+  steps=$(sed -n 's/^---- \(.*\): done in \([0-9]*\) s$/\1 \2s/p' "$logs/$name.steps" | paste -sd, - | sed 's/,/, /g')
+  if [ "$rc" = 0 ]; then
+    printf '== %-8s ok      %s  (%s)\n' "$name" "$(minutes "$secs")" "$steps"
+  else
+    printf '== %-8s FAILED  %s  (%s)\n' "$name" "$(minutes "$secs")" "$steps"
+    echo "---- $name: the first lines that name an error:"
+    grep -E -m 12 'error:|Error [0-9]|FAILED|Failed|\*\*\*|^not ok|ERROR: ' "$logs/$name.log" | sed "s/^/$name| /" || true
+    echo "---- $logs/$name.log, last 150 lines:"
+    tail -n 150 "$logs/$name.log" | sed "s/^/$name| /"
+    echo "---- end of $name"
+  fi
+}
+
+echo "== stages ${stages[*]}: up to $at_once at a time, $jobs jobs each; logs in $logs/"
+started=$SECONDS
+pending=("${stages[@]}")
+declare -A launched=() reported=()
+while [ ${#reported[@]} -lt ${#stages[@]} ]; do
+  # Report the stages that ended, then start waiting ones in the room they left.
+  for name in "${!launched[@]}"; do
+    if [ -z "${reported[$name]:-}" ] && [ -f "$logs/$name.result" ]; then
+      report "$name"
+      reported[$name]=1
+    fi
+  done
+  while [ ${#pending[@]} -gt 0 ] && [ $((${#launched[@]} - ${#reported[@]})) -lt "$at_once" ]; do
+    run_stage "${pending[0]}" &
+    launched[${pending[0]}]=1
+    pending=("${pending[@]:1}")
+  done
+  [ ${#reported[@]} -lt ${#stages[@]} ] && sleep 1
+done
+wait
+
+failed=()
+for name in "${stages[@]}"; do
+  read -r rc _ <"$logs/$name.result"
+  [ "$rc" = 0 ] || failed+=("$name")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "== FAILED: ${failed[*]} (all stages in $(minutes $((SECONDS - started))))"
+  exit 1
+fi
+echo "== all tests passed: ${stages[*]} in $(minutes $((SECONDS - started)))"

@@ -1,5 +1,7 @@
 #include "app/desktop/desktop_app.h"
 
+// The window's GL is OpenGL ES 3 (the renderer's), so GLFW brings in the ES 3 header.
+#define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -14,8 +16,12 @@
 #include <thread>
 #include <variant>
 
+#include "app/common/dynamic_resolution.h"
 #include "app/desktop/desktop_options.h"
-#include "app/desktop/script_feed.h"
+#include "app/shell/shell.h"
+#include "app/sim/outcome.h"
+#include "app/sim/script_player.h"
+#include "app/sim/starting_save.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
 #include "platform/audio/audio_system.h"
@@ -35,7 +41,8 @@ namespace hs::desktop {
 namespace {
 
 constexpr float kAspect = 9.0f / 16.0f;  // portrait, width over height
-constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+// The HUD font as the build baked it (tools/font_bake): no glyph work at start-up.
+constexpr const char* kFontFile = HS_BAKED_FONT;
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "hoopsiege: %s\n", message.c_str());
@@ -86,8 +93,8 @@ std::variant<Loaded, std::string> LoadAssets(const std::string& contentDir) {
   if (auto* err = std::get_if<game::ContentError>(&loaded)) return "bad content: " + err->message;
   Loaded out;
   out.content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
-  out.font = ReadFile(std::filesystem::path(contentDir) / kFontFile);
-  if (out.font.empty()) return "cannot read the font " + (std::filesystem::path(contentDir) / kFontFile).string();
+  out.font = ReadFile(kFontFile);
+  if (out.font.empty()) return std::string("cannot read the baked font ") + kFontFile + " (build the hs_baked_font target)";
   return out;
 }
 
@@ -113,14 +120,12 @@ GLFWwindow* OpenWindow(int width, int height, bool visible, GLFWmonitor* monitor
 // ---- the window ---------------------------------------------------------------------------------
 
 struct WindowState {
-  Engine* engine = nullptr;
-  AudioBackend* audio = nullptr;
+  shell::Shell* shell = nullptr;
   render::Viewport viewport;
-  bool focused = true;
-  bool iconified = false;
   bool fullscreen = false;
   bool showFps = false;
   bool pointerDown = false;
+  bool screenshotPending = false;  // F12: the next frame is also written to a PNG
   int windowedX = 100, windowedY = 100, windowedW = 540, windowedH = 960;
 };
 
@@ -149,10 +154,11 @@ void ToggleFullscreen(GLFWwindow* window, WindowState& s) {
   s.fullscreen = !s.fullscreen;
 }
 
+// Every input goes through the shell, which pauses, mutes, records and passes the rest to the game.
 void InstallCallbacks(GLFWwindow* window) {
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
     auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
-    s->engine->input().QueuePointerMove(ToScreen(w, *s, x, y));
+    s->shell->PointerMove(ToScreen(w, *s, x, y));
   });
   glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int /*mods*/) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -161,10 +167,10 @@ void InstallCallbacks(GLFWwindow* window) {
     glfwGetCursorPos(w, &x, &y);
     const Vec2 p = ToScreen(w, *s, x, y);
     if (action == GLFW_PRESS) {
-      s->engine->input().QueuePointerDown(p);
+      s->shell->PointerDown(p);
       s->pointerDown = true;
     } else if (action == GLFW_RELEASE && s->pointerDown) {
-      s->engine->input().QueuePointerUp(p);
+      s->shell->PointerUp(p);
       s->pointerDown = false;
     }
   });
@@ -173,33 +179,71 @@ void InstallCallbacks(GLFWwindow* window) {
     if (action == GLFW_REPEAT) return;
     const bool down = action == GLFW_PRESS;
     // The window's own keys.
-    if (down && key == GLFW_KEY_F11) {
-      ToggleFullscreen(w, *s);
+    if (key == GLFW_KEY_F11 || key == GLFW_KEY_F3 || key == GLFW_KEY_F12) {
+      if (down && key == GLFW_KEY_F11) ToggleFullscreen(w, *s);
+      if (down && key == GLFW_KEY_F3) s->showFps = !s->showFps;
+      if (down && key == GLFW_KEY_F12) s->screenshotPending = true;
       return;
     }
-    if (down && key == GLFW_KEY_ESCAPE && s->fullscreen) {
-      ToggleFullscreen(w, *s);
-      return;
-    }
-    if (down && key == GLFW_KEY_F3) s->showFps = !s->showFps;
-    if (down && key == GLFW_KEY_M && s->audio) s->audio->SetMuted(!s->audio->muted());
-    if (auto k = MapKey(key)) s->engine->input().QueueKey(*k, down);
+    const auto k = MapKey(key);
+    if (!k) return;
+    // Escape and P open and close the pause overlay; F11 alone switches full screen.
+    s->shell->Key(*k, down);
   });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
     auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
-    s->focused = focused == GLFW_TRUE;
-    // A finger cannot stay down on a window that went to the background.
-    if (!s->focused && s->pointerDown) {
-      s->engine->input().QueuePointerUp(s->engine->input().pointerPosition());
-      s->pointerDown = false;
-    }
+    if (focused == GLFW_TRUE) return;
+    s->shell->FocusLost();  // in play: pauses, and lifts a finger left down
+    if (s->shell->paused()) s->pointerDown = false;
   });
   glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
-    static_cast<WindowState*>(glfwGetWindowUserPointer(w))->iconified = iconified == GLFW_TRUE;
+    auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
+    if (iconified == GLFW_TRUE) s->shell->FocusLost();
   });
 }
 
+// The recording's file: every line is on disk once written, so a crash keeps all but the last second.
+class RecordFile {
+ public:
+  explicit RecordFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+  ~RecordFile() {
+    if (file_) std::fclose(file_);
+  }
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  [[nodiscard]] bool ok() const noexcept { return file_ != nullptr; }
+  bool Write(std::string_view lines) {
+    return std::fwrite(lines.data(), 1, lines.size(), file_) == lines.size() && std::fflush(file_) == 0;
+  }
+  bool Close() {
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return closed;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// F12: the window's picture into hoopsiege-shot-N.png in the working folder (the first free N).
+void SaveWindowShot(int width, int height) {
+  std::string name;
+  for (int n = 1; n < 10000; ++n) {
+    name = "hoopsiege-shot-" + std::to_string(n) + ".png";
+    if (!std::filesystem::exists(name)) break;
+  }
+  if (render::WritePng(name, width, height, render::ReadPixels(0, 0, width, height)))
+    std::printf("screenshot: %s\n", name.c_str());
+  else
+    std::fprintf(stderr, "hoopsiege: cannot write the screenshot %s\n", name.c_str());
+}
+
 int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version) {
+  std::unique_ptr<RecordFile> record;
+  if (o.record) {
+    record = std::make_unique<RecordFile>(*o.record);
+    if (!record->ok()) return Fail("--record: cannot write '" + *o.record + "'", 2);
+  }
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   int height = o.height, width = o.width;
@@ -223,53 +267,87 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   }
 
   Engine engine;
-  engine.random().Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const auto seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine.random().Seed(seed);
   game::GameSetup setup;
   setup.content = assets.content;
   setup.saveDir = ResolveSaveDir(o.saveDir).string();
-  setup.audioBackend = [] {
-    return CreateOpenALAudioBackend([](std::string_view m) {
-      std::fprintf(stderr, "hoopsiege: no sound: %.*s\n", static_cast<int>(m.size()), m.data());
-    });
+  shell::Mixer* mixer = nullptr;
+  setup.audioBackend = [&mixer] {
+    auto m = std::make_unique<shell::Mixer>(CreateOpenALAudioBackend([](std::string_view msg) {
+      std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(msg.size()), msg.data());
+    }));
+    mixer = m.get();
+    return m;
   };
   game::InstallGame(engine, setup);
-  AudioSystem* audio = engine.GetSystem<AudioSystem>();
+
+  shell::ShellOptions options;
+  options.canQuit = true;
+  options.music = assets.content->music;
+  shell::Shell shell(engine, mixer, options);
+  shell.onQuit = [window] { glfwSetWindowShouldClose(window, GLFW_TRUE); };
+  shell.SetSaveStatus(engine.store().IsPersistent() ? "Progress is saved on this computer"
+                                                    : "Progress is NOT being saved (see the terminal)");
 
   WindowState state;
-  state.engine = &engine;
-  state.audio = audio ? &audio->backend() : nullptr;
+  state.shell = &shell;
   state.showFps = o.showFps;
   glfwSetWindowUserPointer(window, &state);
   InstallCallbacks(window);
   if (o.fullscreen) ToggleFullscreen(window, state);
-  std::printf("hoopsiege %s: M mutes, F11 full screen, F3 frame rate\n", version);
+  {
+    int fw = 1, fh = 1;
+    glfwGetFramebufferSize(window, &fw, &fh);
+    state.viewport = Letterbox(fw, fh);
+    shell.SetScreenSize(state.viewport.width, state.viewport.height);
+  }
+  if (record)
+    shell.StartRecording([&record](std::string_view lines) { return record->Write(lines); },
+                         std::string("hoopsiege ") + version + " (desktop)", seed);
+  std::printf("hoopsiege %s: Esc or P pauses, M mutes, F11 full screen, F3 frame rate, F12 screenshot\n", version);
+
+  // The scene's resolution follows the frame time unless the command line fixes it.
+  frontend::DynamicResolution dynamic;
+  renderer->SetRenderScale(o.renderScale.value_or(1.0f));
 
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
+  const auto opened = last;
   double fpsWindow = 0, renderMs = 0;
   int fpsFrames = 0;
+  long long stepped = 0;
   std::string fpsText;
   int swapInterval = -1;
-  while (!glfwWindowShouldClose(window) && !engine.quitRequested()) {
-    const bool running = state.focused && !state.iconified;
-    if (running) glfwPollEvents();
-    else glfwWaitEventsTimeout(0.25);  // paused: no busy loop while in the background
+  // `--seconds` closes the window after that much wall-clock time: a smoke test of the real loop.
+  auto timeIsUp = [&] { return o.seconds && std::chrono::duration<double>(clock::now() - opened).count() >= *o.seconds; };
+  while (!glfwWindowShouldClose(window) && !engine.quitRequested() && !timeIsUp()) {
+    if (shell.paused()) glfwWaitEventsTimeout(0.1);  // paused: no busy loop, a few redraws a second
+    else glfwPollEvents();
 
     int fw = 1, fh = 1;
     glfwGetFramebufferSize(window, &fw, &fh);
     state.viewport = Letterbox(fw, fh);
-    engine.input().SetScreenSize(state.viewport.width, state.viewport.height);
+    shell.SetScreenSize(state.viewport.width, state.viewport.height);
 
     const auto now = clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    // In the background the engine does not advance at all: timers, waves and tweens hold.
-    if (running) engine.Step(static_cast<float>(dt));
+    // While paused the shell does not step the engine at all: timers, waves and tweens hold.
+    const bool running = !shell.paused();
+    shell.Frame(static_cast<float>(dt));
+    if (running) ++stepped;
+    // Paused frames are slow on purpose; they say nothing about the scene's cost.
+    if (running && !o.renderScale) renderer->SetRenderScale(dynamic.OnFrame(dt * 1000.0));
 
     const auto renderStart = clock::now();
     renderer->SetOverlayText(state.showFps ? fpsText : std::string());
     renderer->Render(engine, state.viewport, fw, fh);
     renderMs += std::chrono::duration<double, std::milli>(clock::now() - renderStart).count();
+    if (state.screenshotPending) {
+      state.screenshotPending = false;
+      SaveWindowShot(fw, fh);
+    }
 
     // The game asks for its frame rate and vertical sync; honour both.
     const int wanted = engine.clock().vSyncCount > 0 ? engine.clock().vSyncCount : 0;
@@ -288,18 +366,29 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
     ++fpsFrames;
     if (fpsWindow >= 0.5) {
       char buf[96];
-      std::snprintf(buf, sizeof buf, "%.0f fps  %.1f ms draw  %d calls", fpsFrames / fpsWindow, renderMs / fpsFrames,
-                    renderer->stats().drawCalls);
+      std::snprintf(buf, sizeof buf, "%.0f fps  %.1f ms draw  %d calls  scale %.2f", fpsFrames / fpsWindow,
+                    renderMs / fpsFrames, renderer->stats().drawCalls, static_cast<double>(renderer->renderScale()));
       fpsText = buf;
       fpsWindow = 0;
       renderMs = 0;
       fpsFrames = 0;
     }
   }
+  int status = 0;
+  if (record) {
+    shell.EndRecording();
+    if (shell.recordingStopped() || !record->Close()) {
+      std::fprintf(stderr, "hoopsiege: --record: writing '%s' failed; the recording is incomplete\n", o.record->c_str());
+      status = 1;
+    } else {
+      std::printf("recorded the game into %s\n", o.record->c_str());
+    }
+  }
+  if (o.seconds) std::printf("hoopsiege: window closed after %g s, %lld frames\n", *o.seconds, stepped);
   engine.Shutdown();
   renderer.reset();
   glfwDestroyWindow(window);
-  return 0;
+  return status;
 }
 
 // ---- scripted runs ------------------------------------------------------------------------------
@@ -338,15 +427,21 @@ bool WriteLayout(Engine& engine, const std::string& path, float scale, float lef
 
 int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   std::vector<sim::ScriptAction> actions;
+  sim::ReplaySetup replay;
   if (o.script) {
     auto text = ReadText(*o.script);
     if (!text) return Fail("cannot read script '" + *o.script + "'", 2);
     auto parsed = sim::ParseScript(*text, *o.script);
     if (auto* err = std::get_if<sim::ScriptError>(&parsed)) return Fail("bad script: " + err->message, 2);
     actions = std::get<std::vector<sim::ScriptAction>>(std::move(parsed));
+    auto taken = sim::TakeReplaySetup(actions, *o.script);
+    if (auto* err = std::get_if<sim::ScriptError>(&taken)) return Fail("bad script: " + err->message, 2);
+    replay = std::get<sim::ReplaySetup>(std::move(taken));
   }
+  if (replay.seed && o.seedGiven) return Fail("the script sets its own seed; leave out --seed", 2);
   const int width = o.width ? o.width : 540, height = o.height ? o.height : 960;
-  GLFWwindow* window = OpenWindow(64, 64, false, nullptr);
+  // Watching shows the run in a window at its own pace; otherwise it is drawn offscreen.
+  GLFWwindow* window = o.watch ? OpenWindow(width, height, true, nullptr) : OpenWindow(64, 64, false, nullptr);
   if (!window) return Fail("cannot make an OpenGL ES 3.0 context (is DISPLAY set?)", 1);
   glfwMakeContextCurrent(window);
   std::string error;
@@ -354,6 +449,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   if (!renderer) return Fail("renderer: " + error, 1);
   render::OffscreenTarget target(width, height);
   if (!target.ok()) return Fail("cannot make an offscreen image of that size", 1);
+  renderer->SetRenderScale(o.renderScale.value_or(1.0f));
 
   // A fresh save unless one is given, so a scripted run always starts from the same place.
   std::string saveDir;
@@ -364,29 +460,57 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     if (!mkdtemp(pattern.data())) return Fail("cannot make a temporary save directory", 1);
     saveDir = pattern;
   }
+  if (replay.save) {
+    if (std::string why = sim::WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why, 2);
+  }
 
   Engine engine;
-  engine.random().Seed(o.seed);
-  // The script's taps are pixels of the headless program's 1080 x 1920 screen.
+  engine.random().Seed(replay.seed.value_or(o.seed));
+  // The script's taps are pixels of the headless program's 1080 x 1920 screen (a recording says
+  // which screen it had).
   engine.input().SetScreenSize(1080, 1920);
   game::GameSetup setup;
   setup.content = assets.content;
   setup.saveDir = saveDir;
   game::InstallGame(engine, setup);
+  sim::AnalyticsLog analytics;
+  analytics.Attach(engine);
 
-  ScriptFeed feed(std::move(actions));
-  const double limit = o.seconds.value_or(o.script ? 600.0 : 3.0);
+  sim::ScriptPlayer feed(std::move(actions));
   constexpr double kDt = 1.0 / 60;
+  const auto planned = static_cast<int64_t>(replay.frameTimes.size());
+  const double limit = o.seconds.value_or(replay.HasFrames() ? 1e300 : (o.script ? 600.0 : 3.0));
   // A picture that is not 9:16 gets the window's letterbox.
   const render::Viewport vp = Letterbox(width, height);
   std::vector<double> times;
   int64_t frame = 0;
-  const int64_t lastFrame = static_cast<int64_t>(limit / kDt + 1e-6);
+  int64_t lastFrame = static_cast<int64_t>(std::min(limit, 1e12) / kDt + 1e-6);
+  if (replay.HasFrames()) {
+    // The recording's own frames, cut short by --seconds.
+    lastFrame = 0;
+    double t = 0;
+    while (lastFrame < planned && t < limit - 1e-9) t += static_cast<double>(replay.frameTimes[static_cast<size_t>(lastFrame++)]);
+  }
   std::vector<double> drawTimes;
+  double now = 0;
   for (; frame < lastFrame && !engine.quitRequested(); ++frame) {
     const auto start = std::chrono::steady_clock::now();
-    feed.Feed(engine, static_cast<double>(frame) * kDt);
-    engine.Step(static_cast<float>(kDt));
+    const float dt = replay.HasFrames() ? replay.frameTimes[static_cast<size_t>(frame)] : static_cast<float>(kDt);
+    feed.Feed(engine, now, frame + 1);
+    engine.Step(dt);
+    now = replay.HasFrames() ? now + static_cast<double>(dt) : static_cast<double>(frame + 1) * kDt;
+    if (o.watch) {
+      if (glfwWindowShouldClose(window)) break;
+      glfwPollEvents();
+      int fw = 1, fh = 1;
+      glfwGetFramebufferSize(window, &fw, &fh);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      renderer->Render(engine, Letterbox(fw, fh), fw, fh);
+      glfwSwapBuffers(window);
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(dt)));
+      continue;
+    }
     // Draw every frame when measuring; otherwise only the last few (ball trails need them).
     if (o.bench || frame >= lastFrame - 12) {
       target.Bind();
@@ -424,10 +548,17 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     report("frame time (step + draw)", times);
     report("draw time", drawTimes);
   }
+  int status = 0;
+  if (!replay.outcome.empty()) {
+    const std::vector<std::string> differences = sim::CompareOutcomes(replay.outcome, sim::DescribeOutcome(engine, analytics));
+    if (differences.empty()) std::printf("the replay ended as recorded\n");
+    for (const std::string& d : differences) std::fprintf(stderr, "hoopsiege: replay differs: %s\n", d.c_str());
+    status = differences.empty() ? 0 : 1;
+  }
   engine.Shutdown();
   renderer.reset();
   glfwDestroyWindow(window);
-  return 0;
+  return status;
 }
 
 }  // namespace

@@ -32,13 +32,16 @@ const char* SimUsage() noexcept {
          "  --save-dir DIR    the save directory (default: a new empty temporary directory)\n"
          "  --seed N          seed of the random source (default 1)\n"
          "  --dt SECONDS      real seconds per frame, 0 < dt <= 0.25 (default 1/60)\n"
-         "  --script FILE     input script, JSON lines {\"at\": SECONDS, \"do\": ACTION, ...}; - reads stdin\n"
+         "  --script FILE     input script, JSON lines {\"at\": SECONDS, \"do\": ACTION, ...}; - reads stdin.\n"
+         "                    A recorded game (hoopsiege --record) replays with its own seed, save and\n"
+         "                    frame times, and the run says if it ends otherwise than the recording\n"
          "  --seconds S       stop after S seconds of real time (default: when the script quits, or 600)\n"
          "  --trace FILE      write the event trace as JSON lines; - writes to stdout\n"
          "  --dump FILE       write the final state as JSON; - writes to stdout\n"
          "  --content DIR     the content folder (default: the one the program was built with)\n"
          "  --help            show this text\n"
-         "Script actions: tap (x, y), key (key), click (button), tapObject (kind: coin|barrel), quit.\n"
+         "Script actions: tap (x, y), key (key), click (button), tapObject (kind: coin|barrel), quit;\n"
+         "pointerDown/pointerMove/pointerUp (x, y), keyDown/keyUp (key), restart, screen (width, height).\n"
          "See docs/headless.md for the trace format and the button names.\n";
 }
 
@@ -60,9 +63,11 @@ std::variant<SimOptions, OptionError> ParseSimOptions(const std::vector<std::str
       o.saveDir = v;
     } else if (a == "--seed") {
       if (!ParseUint(v, o.seed)) return OptionError{"--seed: '" + v + "' is not a whole number >= 0"};
+      o.seedGiven = true;
     } else if (a == "--dt") {
       if (!ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 0.25)
         return OptionError{"--dt: '" + v + "' is not a number of seconds in (0, 0.25]"};
+      o.dtGiven = true;
     } else if (a == "--seconds") {
       double s = 0;
       if (!ParseDouble(v, s) || s < 0) return OptionError{"--seconds: '" + v + "' is not a number >= 0"};

@@ -14,7 +14,9 @@ namespace hs::sim {
 struct SimOptions {
   std::optional<std::string> saveDir;  // unset: a fresh temporary directory
   uint64_t seed = 1;
+  bool seedGiven = false;              // --seed was on the command line
   double dt = 1.0 / 60;                // real seconds per frame
+  bool dtGiven = false;
   std::optional<std::string> script;   // a file, or "-" for standard input
   std::optional<double> seconds;       // stop after this much real time
   std::optional<std::string> trace;    // a file, or "-" for standard output

@@ -6,8 +6,11 @@
 #include <memory>
 #include <string_view>
 
+#include "app/sim/outcome.h"
 #include "app/sim/script.h"
+#include "app/sim/script_player.h"
 #include "app/sim/sim_options.h"
+#include "app/sim/starting_save.h"
 #include "app/sim/state_dump.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
@@ -68,70 +71,17 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// Feeds the script's actions whose time has come into the engine before each frame.
-class ScriptPlayer {
- public:
-  explicit ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
-
-  void Feed(Engine& engine, double now) {
-    for (Key k : keysToRelease_) engine.input().QueueKey(k, false);
-    keysToRelease_.clear();
-    if (pointerHeld_) {
-      engine.input().QueuePointerUp(pointerAt_);
-      pointerHeld_ = false;
-    }
-    while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) Apply(engine, actions_[next_++]);
+// Says whether the replay ended as its recording did; 1 when it did not.
+int ReportReplay(const std::string& recorded, const std::string& replayed) {
+  const std::vector<std::string> differences = CompareOutcomes(recorded, replayed);
+  if (differences.empty()) {
+    std::fprintf(stderr, "hoopsiege sim: the replay ended as recorded: %s\n", replayed.c_str());
+    return 0;
   }
-  [[nodiscard]] bool Done() const noexcept { return next_ >= actions_.size(); }
-
- private:
-  void Tap(Engine& engine, Vec2 p) {
-    engine.input().QueuePointerDown(p);
-    pointerHeld_ = true;  // released on the next frame, like a quick touch
-    pointerAt_ = p;
-  }
-
-  void Apply(Engine& engine, const ScriptAction& a) {
-    Trace& trace = engine.trace();
-    switch (a.kind) {
-      case ScriptAction::Kind::Tap:
-        if (trace.enabled()) trace.Emit("input", {{"do", "tap"}, {"x", a.point.x}, {"y", a.point.y}});
-        Tap(engine, a.point);
-        break;
-      case ScriptAction::Kind::Key:
-        if (trace.enabled()) trace.Emit("input", {{"do", "key"}, {"key", KeyName(a.key)}});
-        engine.input().QueueKey(a.key, true);
-        keysToRelease_.push_back(a.key);
-        break;
-      case ScriptAction::Kind::Click: {
-        // The action is traced before its effects, so a trace reads in cause-and-effect order.
-        if (trace.enabled()) trace.Emit("input", {{"do", "click"}, {"button", a.name}});
-        if (!game::ClickButton(engine, a.name) && trace.enabled())
-          trace.Emit("inputMissed", {{"do", "click"}, {"button", a.name}});
-        break;
-      }
-      case ScriptAction::Kind::TapObject: {
-        const std::optional<Vec2> at = game::ScreenPositionOfNearest(engine, a.name);
-        if (trace.enabled()) {
-          if (at) trace.Emit("input", {{"do", "tapObject"}, {"kind", a.name}, {"x", at->x}, {"y", at->y}});
-          else trace.Emit("inputMissed", {{"do", "tapObject"}, {"kind", a.name}});
-        }
-        if (at) Tap(engine, *at);
-        break;
-      }
-      case ScriptAction::Kind::Quit:
-        if (trace.enabled()) trace.Emit("input", {{"do", "quit"}});
-        engine.Quit();
-        break;
-    }
-  }
-
-  std::vector<ScriptAction> actions_;
-  size_t next_ = 0;
-  std::vector<Key> keysToRelease_;
-  bool pointerHeld_ = false;
-  Vec2 pointerAt_{};
-};
+  std::fprintf(stderr, "hoopsiege sim: the replay ended otherwise than the recording:\n");
+  for (const std::string& d : differences) std::fprintf(stderr, "  %s\n", d.c_str());
+  return 1;
+}
 
 }  // namespace
 
@@ -150,13 +100,20 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   auto content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
 
   std::vector<ScriptAction> actions;
+  ReplaySetup replay;
   if (opts.script) {
     auto text = ReadAll(*opts.script);
     if (!text) return Fail("cannot read script '" + *opts.script + "'");
-    auto script = ParseScript(*text, *opts.script == "-" ? "stdin" : *opts.script);
+    const std::string source = *opts.script == "-" ? "stdin" : *opts.script;
+    auto script = ParseScript(*text, source);
     if (auto* err = std::get_if<ScriptError>(&script)) return Fail("bad script: " + err->message);
     actions = std::get<std::vector<ScriptAction>>(std::move(script));
+    auto taken = TakeReplaySetup(actions, source);
+    if (auto* err = std::get_if<ScriptError>(&taken)) return Fail("bad script: " + err->message);
+    replay = std::get<ReplaySetup>(std::move(taken));
   }
+  if (replay.seed && opts.seedGiven) return Fail("the script sets its own seed; leave out --seed");
+  if (replay.HasFrames() && opts.dtGiven) return Fail("the script gives the time of each frame; leave out --dt");
 
   std::string error;
   Output trace;
@@ -165,29 +122,42 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
 
   const std::string saveDir = opts.saveDir.value_or(MakeFreshSaveDir());
   if (saveDir.empty()) return Fail("cannot make a temporary save directory");
+  if (replay.save) {
+    if (std::string why = WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why);
+  }
 
   Engine engine;
-  engine.random().Seed(opts.seed);
+  engine.random().Seed(replay.seed.value_or(opts.seed));
   if (trace.IsOpen()) engine.trace().SetSink([&trace](std::string_view line) { trace.WriteLine(line); });
   game::GameSetup setup;
   setup.content = content;
   setup.saveDir = saveDir;
   game::InstallGame(engine, setup);
+  AnalyticsLog analytics;
+  analytics.Attach(engine);
 
   ScriptPlayer player(std::move(actions));
-  const double limit = opts.seconds.value_or(600.0);
-  const float dt = static_cast<float>(opts.dt);
-  // Real time is counted in whole frames so that it never drifts from frame * dt.
-  for (int64_t frame = 0; !engine.quitRequested(); ++frame) {
-    const double now = static_cast<double>(frame) * opts.dt;
+  // A recorded game runs exactly its own frames; otherwise 600 s unless told.
+  const double limit = opts.seconds.value_or(replay.HasFrames() ? 1e300 : 600.0);
+  const float fixedDt = static_cast<float>(opts.dt);
+  const auto frames = static_cast<int64_t>(replay.frameTimes.size());
+  double now = 0;
+  for (int64_t frame = 1; !engine.quitRequested(); ++frame) {
+    if (replay.HasFrames() && frame > frames) break;
     if (now >= limit - 1e-9) break;
-    player.Feed(engine, now);
+    const float dt = replay.HasFrames() ? replay.frameTimes[static_cast<size_t>(frame - 1)] : fixedDt;
+    player.Feed(engine, now, frame);
     engine.Step(dt);
+    // Real time is counted in whole frames so that it never drifts from frame * dt; a recording's
+    // frame times are summed in the order the recorder summed them.
+    now = replay.HasFrames() ? now + static_cast<double>(dt) : static_cast<double>(frame) * opts.dt;
   }
 
   if (dump.IsOpen()) dump.WriteLine(DumpState(engine));
+  int status = 0;
+  if (!replay.outcome.empty()) status = ReportReplay(replay.outcome, DescribeOutcome(engine, analytics));
   engine.Shutdown();
-  return 0;
+  return status;
 }
 
 }  // namespace hs::sim

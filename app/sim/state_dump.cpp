@@ -6,6 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/hud/tap_tap_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/describe.h"
@@ -40,7 +41,12 @@ void AddLevelState(Engine& engine, ordered_json& out) {
   if (auto* gm = engine.FindObjectOfType<GameManager>()) out["gameState"] = GameManager::StatusName(gm->gameStatus);
   if (engine.FindObjectOfType<LevelManager>()) out["level"] = LevelManager::Instance()->Level();
   if (engine.FindObjectOfType<EconomyManager>()) out["coins"] = EconomyManager::Instance()->Coin();
-  if (auto* ui = engine.FindObjectOfType<UIManager>()) out["wallHealth"] = ui->WallHealth();
+  if (auto* ui = engine.FindObjectOfType<UIManager>()) {
+    out["wallHealth"] = ui->WallHealth();
+    // The dial's own flag, read through the HUD hub: the dial is hidden in the menu.
+    const Transform* dial = ui->chronometer.Get();
+    if (const Chronometer* c = dial ? dial->gameObject().GetComponent<Chronometer>() : nullptr) out["fastTime"] = c->isFast();
+  }
   if (auto* em = engine.FindObjectOfType<EnemyManager>()) {
     out["wave"] = em->waveCount;
     out["kills"] = em->enemyCount;

@@ -7,12 +7,23 @@
 //
 // Input: touches and the mouse on the canvas through html5.h, every handled event prevented (with
 // `touch-action: none` on the canvas) so the page never scrolls, zooms or fakes mouse clicks. The
-// first finger down is the game's pointer. Positions are CSS pixels times the device pixel ratio,
-// the canvas's real resolution.
+// first finger down is the game's pointer. Positions are CSS pixels times the device's pixel ratio.
 //
-// The game pauses while the page is hidden: the engine does not step and the sound is muted.
+// Resolution: the canvas has the device's own pixels, and the HUD is always drawn at that
+// resolution, so its text stays sharp. The 3D scene is drawn at most at kMaxScenePixelRatio (a phone
+// at 3 would otherwise shade 3.2 million pixels a frame, nine times its CSS size, for detail the eye
+// barely sees), and below that at a render scale that follows the frame time (lowered when frames
+// run long, raised when they are fast, app/common/dynamic_resolution.h).
+//
+// Around the game runs the shell (app/shell): the pause button and overlay, the sound and music
+// settings with the on-screen mute, the music, and a recording of the session kept in memory for
+// the overlay's "Save replay", which downloads it. A hidden page (or a window losing focus) pauses
+// play. The frame loop keeps to the game's frame rate on fast screens (frame_pacer.h), draws a
+// paused game only when the overlay changes, and holds a screen wake lock while the game is played
+// (wake_policy.h). After the first level the page asks the browser to keep its storage for good.
 // Saves: after each write of the key-value store the folder is synced to IndexedDB, never with two
-// syncs in flight (a write during a sync asks for one more when it ends).
+// syncs in flight (a write during a sync asks for one more when it ends); the overlay says when the
+// progress is on the device.
 //
 // A few exported functions let the browser test read what the page shows: a label's text, a
 // button's rectangle on the page, the stored keys.
@@ -20,13 +31,19 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/common/dynamic_resolution.h"
+#include "app/shell/frame_pacer.h"
+#include "app/shell/shell.h"
+#include "app/shell/wake_policy.h"
 #include "app/web/deferred_audio.h"
+#include "game/scenes/front_end_view.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
 #include "platform/audio/openal/openal_backend.h"
@@ -42,18 +59,33 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSaveDir = "/save";
 constexpr const char* kContentDir = "/content";
 constexpr float kMaxAspect = 9.0f / 16.0f;  // wider screens (a desktop browser) get a letterbox
+constexpr double kMaxScenePixelRatio = 2;
+
+// A recording past this size stops (some six hours of play): the page's memory is not the place
+// for more.
+constexpr size_t kMaxRecordingBytes = 16u << 20;
 
 struct App {
   hs::Engine engine;
   std::unique_ptr<hs::render::Renderer> renderer;
   hs::web::DeferredAudioBackend* audio = nullptr;
+  hs::shell::Mixer* mixer = nullptr;
+  std::unique_ptr<hs::shell::Shell> shell;
+  hs::shell::FramePacer pacer;
   hs::render::Viewport viewport;
+  hs::frontend::DynamicResolution dynamic;
   int canvasWidth = 0, canvasHeight = 0;
   double pixelRatio = 1;
+  float sceneScaleCap = 1;  // the largest render scale: kMaxScenePixelRatio over the device's ratio
   double lastTime = 0;
+  double lastInput = 0;
   bool visible = true;
   bool syncing = false, syncPending = false;
   long touchId = -1;  // the finger that is the game's pointer
+  unsigned drawnRevision = 0;  // the shell's revision last drawn while paused
+  bool wakeLock = false;
+  bool persistAsked = false, persisted = false;
+  bool wasFinished = false, savedNoteDue = false;
 };
 
 App* g_app = nullptr;
@@ -78,7 +110,8 @@ void ShowError(const std::string& message) {
 void Resize(App& app) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  app.pixelRatio = emscripten_get_device_pixel_ratio();
+  app.pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+  app.sceneScaleCap = static_cast<float>(std::min(1.0, kMaxScenePixelRatio / app.pixelRatio));
   const int w = std::max(1, static_cast<int>(cssW * app.pixelRatio + 0.5));
   const int h = std::max(1, static_cast<int>(cssH * app.pixelRatio + 0.5));
   if (w != app.canvasWidth || h != app.canvasHeight) {
@@ -92,7 +125,8 @@ void Resize(App& app) {
     v.x = (w - v.width) / 2;
   }
   app.viewport = v;
-  app.engine.input().SetScreenSize(v.width, v.height);
+  if (app.shell) app.shell->SetScreenSize(v.width, v.height);
+  else app.engine.input().SetScreenSize(v.width, v.height);
 }
 
 // A point on the canvas in CSS pixels as a pixel of the game's screen.
@@ -101,13 +135,55 @@ hs::Vec2 ToScreen(const App& app, double cssX, double cssY) {
   return {static_cast<float>(cssX * app.pixelRatio - app.viewport.x), static_cast<float>(cssY * app.pixelRatio - top)};
 }
 
+void SetSaveStatus(App& app) {
+  if (app.syncing || app.syncPending) app.shell->SetSaveStatus("Saving...");
+  else if (app.persisted) app.shell->SetSaveStatus("Progress saved on this device, kept for good");
+  else app.shell->SetSaveStatus("Progress saved on this device");
+}
+
+// The wake lock follows the game: held while it is played and touched within the time-out.
+void UpdateWakeLock(App& app, double now) {
+  const hs::game::GameView view = hs::game::ReadGameView(app.engine);
+  hs::shell::WakeInputs in;
+  in.playing = view.playing;
+  in.paused = app.shell->paused();
+  in.visible = app.visible;
+  in.secondsSinceInput = now - app.lastInput;
+  in.sleepTimeout = app.engine.clock().sleepTimeout;
+  const bool want = hs::shell::WantScreenAwake(in);
+  if (want != app.wakeLock) {
+    app.wakeLock = want;
+    EM_ASM({ if (window.hsWakeLock) window.hsWakeLock($0 !== 0); }, want ? 1 : 0);
+  }
+  // After the first level the browser is asked to keep the save for good (once a session).
+  if (!app.persistAsked && view.level >= 1) {
+    app.persistAsked = true;
+    EM_ASM({ if (window.hsRequestPersist) window.hsRequestPersist(); });
+  }
+  // A level that has just ended says, once its result is on the device, that it is saved.
+  if (view.finished && !app.wasFinished) app.savedNoteDue = true;
+  app.wasFinished = view.finished;
+}
+
 void Frame() {
   App& app = *g_app;
-  Resize(app);
   const double now = emscripten_get_now() / 1000.0;
+  app.pacer.SetRate(app.engine.clock().targetFrameRate);
+  if (!app.pacer.Due(now)) return;  // a fast screen's extra refresh: no frame
+  const int w = app.canvasWidth, h = app.canvasHeight;
+  Resize(app);
   const double dt = app.lastTime > 0 ? now - app.lastTime : 1.0 / 60;
   app.lastTime = now;
-  if (app.visible) app.engine.Step(static_cast<float>(dt));
+  const bool running = app.visible && !app.shell->paused();
+  if (app.visible) app.shell->Frame(static_cast<float>(dt));
+  // Only frames of the game in play say what the scene costs to draw.
+  const float dynamicScale = running ? app.dynamic.OnFrame(dt * 1000.0) : app.dynamic.scale();
+  app.renderer->SetRenderScale(dynamicScale * app.sceneScaleCap);
+  UpdateWakeLock(app, now);
+  // A paused game is drawn again only when what the overlay shows, or the canvas, changes.
+  const bool changed = app.shell->revision() != app.drawnRevision || w != app.canvasWidth || h != app.canvasHeight;
+  if (app.shell->paused() && !changed) return;
+  app.drawnRevision = app.shell->revision();
   app.renderer->Render(app.engine, app.viewport, app.canvasWidth, app.canvasHeight);
 }
 
@@ -117,6 +193,7 @@ void RequestSync(App& app) {
     return;
   }
   app.syncing = true;
+  if (app.shell) SetSaveStatus(app);
   EM_ASM({
     FS.syncfs(false, function(err) {
       if (err) console.warn('hoopsiege: saving to IndexedDB failed', err);
@@ -144,14 +221,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* /*user*/) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
     const hs::Vec2 p = ToScreen(app, t.targetX, t.targetY);
+    app.lastInput = emscripten_get_now() / 1000.0;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && app.touchId < 0) {
       app.touchId = t.identifier;
-      app.engine.input().QueuePointerDown(p);
+      app.shell->PointerDown(p);
     } else if (t.identifier == app.touchId) {
       if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        app.engine.input().QueuePointerMove(p);
+        app.shell->PointerMove(p);
       } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-        app.engine.input().QueuePointerUp(p);
+        app.shell->PointerUp(p);
         app.touchId = -1;
       }
     }
@@ -162,9 +240,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* /*user*/) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* /*user*/) {
   App& app = *g_app;
   const hs::Vec2 p = ToScreen(app, e->targetX, e->targetY);
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) app.engine.input().QueuePointerDown(p);
-  else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) app.engine.input().QueuePointerUp(p);
-  else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) app.engine.input().QueuePointerMove(p);
+  app.lastInput = emscripten_get_now() / 1000.0;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) app.shell->PointerDown(p);
+  else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) app.shell->PointerUp(p);
+  else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) app.shell->PointerMove(p);
   return EM_TRUE;
 }
 
@@ -172,8 +251,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* /*user*/) {
   if (e->repeat) return EM_TRUE;
   const auto key = KeyFromCode(e->code);
   if (!key) return EM_FALSE;  // the browser keeps its own keys (reload, developer tools)
-  if (type == EMSCRIPTEN_EVENT_KEYDOWN && *key == hs::Key::M && g_app->audio) g_app->audio->SetMuted(!g_app->audio->muted());
-  g_app->engine.input().QueueKey(*key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+  g_app->lastInput = emscripten_get_now() / 1000.0;
+  g_app->shell->Key(*key, type == EMSCRIPTEN_EVENT_KEYDOWN);  // Escape and P pause, M mutes
   return EM_TRUE;
 }
 
@@ -182,8 +261,20 @@ EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, voi
   app.visible = !e->hidden;
   // Frames do not come while hidden; the first one back must not count the time away.
   app.lastTime = 0;
+  if (!app.visible) app.shell->FocusLost();  // play pauses, behind the overlay
   if (app.audio) app.audio->SetMasterVolume(app.visible ? 1.0f : 0.0f);
   return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*e*/, void* /*user*/) {
+  g_app->shell->FocusLost();
+  return EM_FALSE;
+}
+
+void SaveReplay(App& app) {
+  const std::string text = app.shell->ReplaySnapshot();
+  if (text.empty()) return;
+  EM_ASM({ if (window.hsDownloadReplay) window.hsDownloadReplay(UTF8ToString($0)); }, text.c_str());
 }
 
 }  // namespace
@@ -213,7 +304,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
     return 0;
   }
   std::string error;
-  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/DejaVuSans-Bold.ttf"), error);
+  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error);
   if (!renderer) {
     ShowError("renderer: " + error);
     return 0;
@@ -223,16 +314,30 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   App& app = *g_app;
   app.renderer = std::move(renderer);
   app.engine.random().Seed(static_cast<uint64_t>(emscripten_get_now() * 1000));
+  const uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
+  app.engine.random().Seed(seed);
   hs::game::GameSetup setup;
   setup.content = std::make_shared<const hs::game::GameContent>(std::get<hs::game::GameContent>(std::move(loaded)));
   setup.saveDir = kSaveDir;
   setup.audioBackend = [&app] {
     auto deferred = std::make_unique<hs::web::DeferredAudioBackend>();
     app.audio = deferred.get();
-    return deferred;
+    auto mixer = std::make_unique<hs::shell::Mixer>(std::move(deferred));
+    app.mixer = mixer.get();
+    return mixer;
   };
   hs::game::InstallGame(app.engine, setup);
   app.engine.store().afterWrite = [&app] { RequestSync(app); };
+
+  hs::shell::ShellOptions options;
+  options.touchControls = EM_ASM_INT({ return ('ontouchstart' in window) || navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
+  options.canSaveReplay = true;
+  options.music = setup.content->music;
+  app.shell = std::make_unique<hs::shell::Shell>(app.engine, app.mixer, options);
+  app.shell->onSaveReplay = [&app] { SaveReplay(app); };
+  SetSaveStatus(app);
+  Resize(app);
+  app.shell->StartRecording(nullptr, "hoopsiege (browser)", seed, kMaxRecordingBytes);
 
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
@@ -244,7 +349,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-  Resize(app);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
   emscripten_set_main_loop(Frame, 0, EM_FALSE);
   return 1;
 }
@@ -253,7 +358,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
 EMSCRIPTEN_KEEPALIVE void hs_unlock_audio() {
   if (!g_app || !g_app->audio || g_app->audio->attached()) return;
   g_app->audio->Attach(hs::CreateOpenALAudioBackend([](std::string_view m) {
-    std::fprintf(stderr, "hoopsiege: no sound: %.*s\n", static_cast<int>(m.size()), m.data());
+    std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(m.size()), m.data());
   }));
 }
 
@@ -263,7 +368,31 @@ EMSCRIPTEN_KEEPALIVE void hs_sync_done() {
   if (app.syncPending) {
     app.syncPending = false;
     RequestSync(app);
+    return;
   }
+  SetSaveStatus(app);
+  if (app.savedNoteDue) {
+    app.savedNoteDue = false;
+    app.shell->ShowToast(app.persisted ? "Progress saved on this device" : "Progress saved");
+  }
+}
+
+// The browser's answer to navigator.storage.persist().
+EMSCRIPTEN_KEEPALIVE void hs_persist_result(int granted) {
+  if (!g_app) return;
+  g_app->persisted = granted != 0;
+  SetSaveStatus(*g_app);
+}
+
+EMSCRIPTEN_KEEPALIVE int hs_paused() { return g_app && g_app->shell->paused() ? 1 : 0; }
+
+// Voices sounding now (effects and music), for the browser test of the mute.
+EMSCRIPTEN_KEEPALIVE int hs_live_voices() { return g_app && g_app->mixer ? static_cast<int>(g_app->mixer->liveVoices()) : 0; }
+
+// The settings as "sound music", 1 or 0 each.
+EMSCRIPTEN_KEEPALIVE int hs_settings() {
+  if (!g_app) return 0;
+  return (g_app->shell->settings().sound ? 1 : 0) | (g_app->shell->settings().music ? 2 : 0);
 }
 
 // The text of the label at that path ("HUD/WavePanel/Timer"), or "" when there is none.
@@ -322,6 +451,9 @@ EMSCRIPTEN_KEEPALIVE const char* hs_store_json() {
 EMSCRIPTEN_KEEPALIVE int hs_save_synced() { return g_app && !g_app->syncing && !g_app->syncPending ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_app->engine.clock().frameCount()) : 0; }
+
+// The share of the canvas's resolution the 3D scene is drawn at now (1 at full resolution).
+EMSCRIPTEN_KEEPALIVE float hs_render_scale() { return g_app ? g_app->renderer->renderScale() : 1.0f; }
 
 }  // extern "C"
 

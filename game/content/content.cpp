@@ -1,5 +1,6 @@
 #include "game/content/content.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/content/json_reader.h"
@@ -70,6 +71,8 @@ void ReadLevelList(JsonReader& r, const char* key, size_t cameraCount, std::vect
     const json& l = (*list)[i];
     LevelDef d;
     d.name = r.String(l, path, "name");
+    d.title = r.String(l, path, "title", d.name);
+    if (!r.failed() && (d.title.empty() || d.title.size() > 40)) r.Fail(JsonReader::Join(path, "title"), "must be 1 to 40 characters");
     d.camIndex = r.Int(l, path, "camIndex", 0, static_cast<int>(cameraCount) - 1);
     d.range = r.Int(l, path, "range", 1, 1000);
     d.ballIconIndex = r.Int(l, path, "ballIconIndex", 0, 2);
@@ -117,6 +120,55 @@ void ReadSounds(JsonReader& r, std::vector<SoundDef>& out) {
   }
 }
 
+// The music loop: {"name", "tempo", "beats", "volume", ["sampleRate",] "tracks": [{"instrument":
+// {synth}, "notes": [[beat, midi, beats(, level)], ...]}, ...]}.
+void ReadMusic(JsonReader& r, std::optional<MusicParams>& out) {
+  if (!r.root().contains("music")) return;
+  const json* m = r.Object(r.root(), "", "music");
+  if (!m) return;
+  MusicParams music;
+  music.name = r.String(*m, "music", "name");
+  music.tempo = static_cast<float>(r.Number(*m, "music", "tempo", 30, 300));
+  music.beats = r.Int(*m, "music", "beats", 1, 256);
+  music.volume = static_cast<float>(r.Number(*m, "music", "volume", 0, 1));
+  music.sampleRate = r.Int(*m, "music", "sampleRate", std::nullopt, std::nullopt, 22050);
+  const json* tracks = r.Array(*m, "music", "tracks", 1);
+  for (size_t t = 0; tracks && t < tracks->size() && !r.failed(); ++t) {
+    const std::string path = JsonReader::Index("music.tracks", t);
+    const json& tj = (*tracks)[t];
+    MusicTrack track;
+    if (const json* inst = r.Object(tj, path, "instrument"); inst && !r.failed()) {
+      SynthParamsResult made = ParseSynthParams(*inst, r.file() + ": " + JsonReader::Join(path, "instrument"));
+      if (made.ok()) track.instrument = *made.params;
+      else r.FailWith(made.error);
+    }
+    const json* notes = r.Array(tj, path, "notes", 1);
+    for (size_t n = 0; notes && n < notes->size() && !r.failed(); ++n) {
+      const json& nj = (*notes)[n];
+      const bool ok = nj.is_array() && (nj.size() == 3 || nj.size() == 4) &&
+                      std::all_of(nj.begin(), nj.end(), [](const json& v) { return v.is_number(); }) &&
+                      nj[1].is_number_integer();
+      if (!ok) {
+        r.Fail(JsonReader::Index(JsonReader::Join(path, "notes"), n), "must be [beat, midi note, beats] or [beat, midi note, beats, level]");
+        break;
+      }
+      MusicNote note;
+      note.beat = nj[0].get<float>();
+      note.midi = static_cast<int>(std::clamp<int64_t>(nj[1].get<int64_t>(), -1000, 1000));
+      note.beats = nj[2].get<float>();
+      if (nj.size() == 4) note.level = nj[3].get<float>();
+      track.notes.push_back(note);
+    }
+    music.tracks.push_back(std::move(track));
+  }
+  if (r.failed()) return;
+  if (std::string why = CheckMusicParams(music); !why.empty()) {
+    r.Fail(JsonReader::Join("music", why.substr(0, why.find(':'))), why.substr(why.find(':') + 2));
+    return;
+  }
+  out = std::move(music);
+}
+
 }  // namespace
 
 std::variant<GameContent, ContentError> ParseContent(const ContentFiles& files) {
@@ -136,6 +188,7 @@ std::variant<GameContent, ContentError> ParseContent(const ContentFiles& files) 
   {
     JsonReader r(files.label + "/sounds.json", files.sounds);
     ReadSounds(r, c.sounds);
+    ReadMusic(r, c.music);
     if (r.failed()) return ContentError{r.error()};
   }
   return c;

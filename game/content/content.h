@@ -12,6 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include <optional>
+
+#include "platform/audio/music.h"
 #include "platform/audio/synth.h"
 #include "platform/math/math.h"
 
@@ -28,6 +31,7 @@ struct CameraDef {
 
 struct LevelDef {
   std::string name;
+  std::string title;  // what the menu calls it ("Schoolyard"); the name when left out
   int camIndex = 0;
   int range = 60;
   int ballIconIndex = 0;
@@ -67,6 +71,7 @@ struct GameContent {
   std::vector<LevelDef> levels;
   std::vector<LevelDef> randomLevels;
   std::vector<SoundDef> sounds;
+  std::optional<MusicParams> music;  // the front ends' music loop; none: no music
   // Each subsystem's own content (subsystem_content.h); set by LoadContent, null after ParseContent.
   std::shared_ptr<const EnemyContent> enemies;
   std::shared_ptr<const PlayerContent> player;

@@ -1,12 +1,14 @@
 #include "game/content/field_content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "game/content/enemy_content.h"
 #include "game/content/json_reader.h"
 #include "game/content/player_content.h"
+#include "game/content/skill_kinds.h"
 #include "platform/core/format.h"
 #include "platform/effects/particle_preset.h"
 
@@ -149,6 +151,10 @@ void ReadField(JsonReader& r, const GameContent& game, FieldContent& c) {
   }
 }
 
+// Seconds for a message, to a tenth of a millisecond: sums such as 5 x 0.09 read 0.45, not the
+// float's 0.45000002.
+std::string Seconds(float s) { return FormatNumber(static_cast<float>(std::round(static_cast<double>(s) * 1e4) / 1e4)); }
+
 void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
   const json& root = r.root();
   if (const json* g = r.Object(root, "", "greyscaleMaterial")) {
@@ -198,13 +204,19 @@ void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
       const float top = d.baseValue + d.increaseValue * static_cast<float>(d.maxLevel);
       if (std::min(d.baseValue, top) < 0)
         r.Fail(path, "must not lengthen the skill bars' periods: its value stays >= 0 at every level");
-      // The bars take the rate value off every period: it must leave each of them some time.
+      // The bars take the rate value off every period, on top of every rate card the player may
+      // pick: the worst of both together must still leave each bar its floor.
       if (const PlayerContent* player = game.player.get(); player && !r.failed()) {
-        for (const SkillBarDef& bar : player->bars) {
-          if (std::max(d.baseValue, top) < bar.needTime) continue;
-          r.Fail(path, "must stay below every skill bar's period: at level " + std::to_string(d.maxLevel) + " it takes " +
-                           FormatNumber(std::max(d.baseValue, top)) + " s off " + bar.name + "'s " +
-                           FormatNumber(bar.needTime) + " s");
+        const bool topIsWorst = top >= d.baseValue;
+        const float worst = std::max(d.baseValue, top);
+        for (size_t b = 0; b < player->bars.size(); ++b) {
+          const SkillBarDef& bar = player->bars[b];
+          const int cards = player->RateCardsOf(b);
+          if (PeriodAfter(bar.needTime, cards, worst) >= kMinSkillPeriod - kSkillPeriodSlack) continue;
+          r.Fail(path, "must leave every skill bar a period of at least " + FormatNumber(kMinSkillPeriod) + " s: at level " +
+                           std::to_string(topIsWorst ? d.maxLevel : 0) + " it takes " + Seconds(worst) + " s off " +
+                           bar.name + "'s " + FormatNumber(bar.needTime) + " s, which its " + std::to_string(cards) +
+                           " rate cards (0.25 s each) cut to " + Seconds(PeriodAfter(bar.needTime, cards, 0)) + " s");
           break;
         }
       }

@@ -450,21 +450,27 @@ void CheckPoolSizes(JsonReader& r, const PlayerContent& p, const GameSettings& s
   }
 }
 
-// Rate cards shorten their bar by 0.25 s each; the period must stay above 0 after all of them and
-// the rate upgrade.
+// Rate cards shorten their bar by 0.25 s each; the period must keep the bars' floor after all of
+// them and the upgrade manager's own rate value (the one a level without a rate button keeps). The
+// rate upgrade's levels are checked with the cards where the upgrades are read (field_content).
 void CheckPeriods(JsonReader& r, const PlayerContent& p, const GameSettings& settings) {
   for (size_t b = 0; b < p.bars.size() && !r.failed(); ++b) {
-    int cards = 0;
-    for (const CardDef& c : p.cards) cards += RateSkillBar(c.skill) == static_cast<int>(b) ? 1 : 0;
-    const float left = p.bars[b].needTime - kSkillRateSeconds * static_cast<float>(cards) - settings.rateValue;
-    if (left <= 0)
+    const int cards = p.RateCardsOf(b);
+    if (PeriodAfter(p.bars[b].needTime, cards, settings.rateValue) < kMinSkillPeriod - kSkillPeriodSlack)
       r.Fail(JsonReader::Join(JsonReader::Index("bars", b), "needTime"),
-             "must stay above 0 s after its " + std::to_string(cards) + " rate cards (0.25 s each) and the rate upgrade (" +
-                 FormatNumber(settings.rateValue) + " s); found " + FormatNumber(p.bars[b].needTime));
+             "must stay at least " + FormatNumber(kMinSkillPeriod) + " s after its " + std::to_string(cards) +
+                 " rate cards (0.25 s each) and the rate upgrade (" + FormatNumber(settings.rateValue) + " s); found " +
+                 FormatNumber(p.bars[b].needTime));
   }
 }
 
 }  // namespace
+
+int PlayerContent::RateCardsOf(size_t bar) const {
+  int n = 0;
+  for (const CardDef& c : cards) n += RateSkillBar(c.skill) == static_cast<int>(bar) ? 1 : 0;
+  return n;
+}
 
 const RosterDef* PlayerContent::RosterOf(const std::string& levelName) const {
   const auto it = levelRosters.find(levelName);

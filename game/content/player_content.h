@@ -91,6 +91,8 @@ struct PlayerContent {
   std::string cardPrompt;         // the line shown above the cards ("Choose a skill")
 
   [[nodiscard]] const RosterDef* RosterOf(const std::string& levelName) const;
+  // How many cards of the deck shorten bar `bar` (each can be picked once).
+  [[nodiscard]] int RateCardsOf(size_t bar) const;
 };
 
 // The three files' texts, for checks on texts in memory (tests give broken files this way).

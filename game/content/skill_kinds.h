@@ -12,6 +12,22 @@ namespace hs::game {
 
 inline constexpr float kSkillRateSeconds = 0.25f;  // seconds a rate card takes off its bar's period
 
+// How short a skill bar's period can get. A bar's period is its base time less 0.25 s for each rate
+// card picked for its ball kind and less the rate upgrade's value. The content check keeps the
+// shortest period that any choice of cards and any upgrade level can reach at kMinSkillPeriod or
+// more; the bars also never run a shorter period than that, so a bar can never signal every frame
+// and pile balls up in the hand, whatever a save or the content says.
+inline constexpr float kMinSkillPeriod = 0.1f;  // the shortest period a bar runs, in seconds
+// What the content check allows below the floor: sums of decimal steps such as 5 x 0.08 come out a
+// hair off in floats, and a designer who writes the floor exactly means the floor.
+inline constexpr float kSkillPeriodSlack = 1e-4f;
+
+// The period of a bar of base time `needTime` after `rateCards` rate cards with a rate upgrade
+// worth `rateValue` seconds (before the floor).
+[[nodiscard]] constexpr float PeriodAfter(float needTime, int rateCards, float rateValue) noexcept {
+  return needTime - kSkillRateSeconds * static_cast<float>(rateCards) - rateValue;
+}
+
 inline constexpr std::string_view kSkillKinds[] = {
     "NormalBallDamage", "FireBallDamage", "BombBallDamage", "NormalBallRate", "FireBallRate",      "BombBallRate",
     "FireBall",         "BombBall",       "DoubleShot",     "TripleShot",     "NormalBallRicochet"};

@@ -34,4 +34,10 @@ void AudioManager::PlaySound(SoundClip id) {
   source->PlayOneShot(entry->clip, entry->volume);
 }
 
+std::string_view AudioManager::IdOf(const AudioClip& clip) const noexcept {
+  for (const SoundClips& e : soundClips)
+    if (e.clip.get() == &clip) return e.SoundName;
+  return {};
+}
+
 }  // namespace hs::game

@@ -42,6 +42,8 @@ class AudioManager : public Singleton<AudioManager> {
   std::vector<SoundClips> soundClips;
 
   void PlaySound(SoundClip id);
+  // The effect that plays `clip`: the name of the entry holding it, or "" when no entry does.
+  [[nodiscard]] std::string_view IdOf(const AudioClip& clip) const noexcept;
 
   void OnStart() override;
 

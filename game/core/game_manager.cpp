@@ -53,6 +53,8 @@ void GameManager::StartGame() {
 }
 
 void GameManager::Success() {
+  if (ending_ == Ending::Fail) return;  // the level is already lost
+  ending_ = Ending::Success;
   SetStatus(GameStatus::FINISH);  // also stops the skill bars
   // The first level always ends with exactly 10 coins, whatever was collected.
   if (LevelManager::Instance()->Level() == 0) EconomyManager::Instance()->SetCoin(10);
@@ -61,6 +63,8 @@ void GameManager::Success() {
 }
 
 void GameManager::Fail() {
+  if (ending_ == Ending::Success) return;  // the level is already won
+  ending_ = Ending::Fail;
   SetStatus(GameStatus::FINISH);
   engine().analytics().LevelFailed(kFailReason);
   OnGameFail.Raise();

@@ -5,6 +5,11 @@
 // analytics sink. Other managers subscribe to OnGameStart, OnGameSuccess and OnGameFail; reactions
 // run synchronously in subscription order (creation-time subscribers first, because a scene's
 // components are all created before any of them starts).
+//
+// A level ends one way only: once Success or Fail has been declared, a call of the other is
+// ignored (the wall falling in the frame after the last wave was found cleared, a thrown ball
+// breaking the wall after the win, the developer key N after a loss). A repeated call of the same
+// ending raises its event again, as the developer key N relies on.
 #pragma once
 
 #include <string_view>
@@ -19,6 +24,8 @@ class GameManager : public Singleton<GameManager> {
 
   // Stored as an int. Only MENU, PLAY and FINISH are ever assigned: both ends of a level set FINISH.
   enum class GameStatus { MENU = 0, PLAY = 1, PAUSED = 2, FAIL = 3, FINISH = 4, SUCCESS = 5 };
+  // How the level ended, if it has.
+  enum class Ending { None, Success, Fail };
 
   GameStatus gameStatus = GameStatus::MENU;
   Event OnGameStart;
@@ -36,11 +43,14 @@ class GameManager : public Singleton<GameManager> {
   void OnStart() override;
   void Update() override;
 
+  [[nodiscard]] Ending ending() const noexcept { return ending_; }
   [[nodiscard]] static std::string_view StatusName(GameStatus s) noexcept;
 
  private:
   void SetStatus(GameStatus s);
   void ClearEventsAndReload();
+
+  Ending ending_ = Ending::None;
 };
 
 }  // namespace hs::game

@@ -1,15 +1,20 @@
 #include "game/core/level_manager.h"
 
+#include <algorithm>
+
 #include "game/core/game_manager.h"
+#include "platform/ui/label.h"
 
 namespace hs::game {
 
 int LevelManager::Level() {
-  level = engine().store().GetInt(kLevelKey, level);
+  const int fallback = std::clamp(level, 0, kMaxLevelIndex);
+  level = engine().store().GetIntInRange(kLevelKey, fallback, 0, kMaxLevelIndex);
   return level;
 }
 
 void LevelManager::SetLevel(int value) {
+  value = std::clamp(value, 0, kMaxLevelIndex);
   level = value;
   engine().store().SetInt(kLevelKey, value);
 }
@@ -26,6 +31,10 @@ void LevelManager::InstantiateLevel() {
   if (!chosen || !*chosen) return;  // the content check guarantees a pool; stay safe without one
   GameObject& root = engine().Instantiate(**chosen);
   currentLevel_ = Ref<game::Level>(root.GetComponent<game::Level>());
+  // The menu names the level about to be played: a random level by the template drawn for it.
+  if (Label* text = levelText.Get(); text && currentLevel_)
+    text->SetText("<color=#ff8c1a>LEVEL " + std::to_string(static_cast<long long>(index) + 1) + "</color>\n" +
+                  currentLevel_->title);
 }
 
 void LevelManager::RestartLevel() {

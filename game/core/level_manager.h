@@ -7,6 +7,7 @@
 // any component of the scene runs its first frame.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,19 +34,27 @@ class Level final : public Component {
   int ballIconIndex = 0;
   int camIndex = 0;
   int range = 0;
+  std::string title;  // what the menu shows under the level's number
 };
 
 class LevelManager : public Singleton<LevelManager> {
  public:
   static constexpr std::string_view kTypeName = "LevelManager";
   static constexpr std::string_view kLevelKey = "level";
+  // The legal range of the stored index. Play only ever adds one per won level, so a million
+  // levels are far beyond any real save; the cap keeps Level() + 1 (the next level, the 1-based
+  // number reported) well inside an int. A stored value outside it (an edited or damaged save)
+  // reads as the nearer end: a negative index plays the first level, not a random one.
+  static constexpr int kMaxLevelIndex = 999'999;
 
+  Ref<Label> levelText;  // the menu's line naming the coming level: its number and title
   int level = 0;  // cache of the stored index, and the fallback when nothing is stored
   std::vector<TemplateRef> levels;
   std::vector<TemplateRef> randomLevels;
   Event OnLevelComplete;
 
-  // Every read goes to the store; a write persists at once.
+  // Every read goes to the store (read into 0..kMaxLevelIndex); a write persists at once. The
+  // index stops growing at kMaxLevelIndex.
   [[nodiscard]] int Level();
   void SetLevel(int value);
   [[nodiscard]] int LevelCount() const noexcept { return static_cast<int>(levels.size()); }

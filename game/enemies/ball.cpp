@@ -42,6 +42,13 @@ void Ball::ShootBall(float index, float damage) {
   if (isRicochet) engine().tweens().DelayedCall(t, [this] { Ricochet(); }).SetLink(objectId().Key());
 }
 
+void Ball::RicochetTo(const Ref<Enemy>& second, float after, float index, float damage) {
+  targets_ = {Ref<Enemy>{}, second};  // Ricochet() reads the second
+  index_ = index;
+  damage_ = damage;
+  engine().tweens().DelayedCall(after, [this] { Ricochet(); }).SetLink(objectId().Key());
+}
+
 void Ball::Ricochet() {
   // The second enemy of the throw, even if the order has changed since.
   Enemy* second = targets_.size() >= 2 ? targets_[1].Get() : nullptr;

@@ -50,6 +50,11 @@ class Ball : public Component {
   // thrower's ball damage at the release.
   void ShootBall(float index, float damage);
 
+  // Hands the ball on to `second` once `after` seconds have passed, as a ricochet ball does after
+  // its first flight (the flight on takes the distance at speed factor `index`). For balls handed
+  // to their first enemy by other means than ShootBall (the developer balls), with isRicochet set.
+  void RicochetTo(const Ref<Enemy>& second, float after, float index, float damage);
+
   // Spin: 500 degrees per second of game time about the ball's negative local x axis.
   void Update() override;
 

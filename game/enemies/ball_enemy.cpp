@@ -32,7 +32,7 @@ void BallEnemy::Arrive() {
     ui->SetWallHealth(before - kWallDamage);
     Trace& trace = engine().trace();
     if (trace.enabled())
-      trace.Emit("wallHit", {{"source", "ball"}, {"taken", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
+      trace.Emit("wallHit", {{"source", "ball"}, {"taken", kWallDamage}, {"change", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
   }
   // Shrinks away once it has bounced, then goes.
   Ref<Transform> t(&transform());

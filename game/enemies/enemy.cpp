@@ -107,7 +107,7 @@ void Enemy::Hit() {
   ui->SetWallHealth(before - kWallBlow);
   Trace& trace = engine().trace();
   if (trace.enabled())
-    trace.Emit("wallHit", {{"source", "blow"}, {"id", spawnId}, {"taken", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
+    trace.Emit("wallHit", {{"source", "blow"}, {"id", spawnId}, {"taken", kWallBlow}, {"change", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
 }
 
 void Enemy::SpawnBall() {

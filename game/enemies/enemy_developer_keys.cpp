@@ -28,7 +28,8 @@ void EnemyDeveloperKeys::Update() {
   }
 }
 
-void EnemyDeveloperKeys::ThrowBall(Enemy& target, float damage, bool isBomb, bool isFire) {
+void EnemyDeveloperKeys::ThrowBall(Enemy& target, float damage, bool isBomb, bool isFire, bool ricochet,
+                                   Enemy* second) {
   Engine& engine = target.engine();
   const Transform* wall = FindWallTarget(engine);
   const Vec3 from = (wall ? wall->position() : Vec3{}) + Vec3{0, 1.5f, 0};
@@ -36,12 +37,32 @@ void EnemyDeveloperKeys::ThrowBall(Enemy& target, float damage, bool isBomb, boo
   ball.transform().SetPosition(from);
   ball.AddComponent<MeshRenderer>(MeshShape::Ball, Vec3{0.6f, 0.6f, 0.6f},
                                   isBomb ? Color{0.15f, 0.15f, 0.15f} : (isFire ? Color{1, 0.35f, 0} : Color{1, 0.5f, 0.1f}));
-  ball.AddComponent<Ball>();
+  Ball& thrown = ball.AddComponent<Ball>();
+  thrown.SetKind(isBomb, isFire);  // a ricochet hands the same kind of ball on
+  // Nothing to fly on to: the only enemy treats the ball as a plain one, as for a shooter's ball.
+  thrown.isRicochet = ricochet && second && second != &target;
   const float flight = Distance(from, target.transform().position()) * 0.02f / kSpeedFactor;
   Trace& trace = engine.trace();
   if (trace.enabled())
-    trace.Emit("developerBall", {{"id", target.spawnId}, {"damage", damage}, {"time", flight}, {"bomb", isBomb}, {"fire", isFire}});
+    trace.Emit("developerBall", {{"id", target.spawnId},
+                                 {"damage", damage},
+                                 {"time", flight},
+                                 {"bomb", isBomb},
+                                 {"fire", isFire},
+                                 {"ricochet", thrown.isRicochet}});
   target.GetDamage(ball.transform(), damage, flight, isBomb, isFire);
+  if (thrown.isRicochet) thrown.RicochetTo(Ref<Enemy>(second), flight, kSpeedFactor, damage);
+}
+
+bool EnemyDeveloperKeys::ThrowAtFirst(float damage, bool isBomb, bool isFire, bool ricochet) {
+  EnemyManager* manager = EnemyManager::Existing();
+  if (!manager) return false;
+  std::vector<Enemy*> living;
+  for (const Ref<Enemy>& e : manager->enemies)
+    if (Enemy* enemy = e.Get()) living.push_back(enemy);
+  if (living.empty()) return false;
+  ThrowBall(*living[0], damage, isBomb, isFire, ricochet, living.size() > 1 ? living[1] : nullptr);
+  return true;
 }
 
 }  // namespace hs::game

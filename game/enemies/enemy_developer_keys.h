@@ -7,7 +7,10 @@
 //   F  throws a fire ball of damage 20 at the first enemy of the registry
 //
 // The thrown balls start 1.5 units above the wall's target point and hand themselves to the
-// enemy's ball-hit contract like a shooter's first ball (flight time: distance x 0.02 / 1.4).
+// enemy's ball-hit contract like a shooter's first ball (flight time: distance x 0.02 / 1.4). The
+// headless program's `ball` action throws one with any damage and flags (ThrowAtFirst); with the
+// ricochet flag and a second enemy in the registry, the ball goes on to that one after its first
+// flight, as a ricochet ball does.
 #pragma once
 
 #include "platform/core/engine.h"
@@ -24,8 +27,13 @@ class EnemyDeveloperKeys : public Component {
 
   void Update() override;
 
-  // Hands a new ball to the enemy's GetDamage, as a shooter's ball would.
-  static void ThrowBall(Enemy& target, float damage, bool isBomb, bool isFire);
+  // Hands a new ball to the enemy's GetDamage, as a shooter's ball would; with `ricochet`, on to
+  // `second` (when there is one) once the first flight is over.
+  static void ThrowBall(Enemy& target, float damage, bool isBomb, bool isFire, bool ricochet = false,
+                        Enemy* second = nullptr);
+  // A ball for the first enemy of the current engine's registry (and, for a ricochet, the second);
+  // false when the registry is empty.
+  static bool ThrowAtFirst(float damage, bool isBomb, bool isFire, bool ricochet);
 };
 
 }  // namespace hs::game

@@ -137,8 +137,10 @@ void EnemyManager::SpawnBarrelNow() {
 
 void EnemyManager::SetIdle() {
   StopAllRoutines();
-  // A next wave already scheduled when the wall falls must not start either.
+  // A next wave already scheduled when the wall falls must not start either, and a last wave found
+  // cleared in the frame the wall fell must not win the lost level.
   nextWave_.Kill();
+  checkEnemy_ = false;
   const std::vector<Ref<Enemy>> registered = enemies;
   for (const Ref<Enemy>& ref : registered) {
     Enemy* e = ref.Get();

@@ -20,11 +20,8 @@ void Barrel::Update() {
 
 void Barrel::Touch() {
   if (LevelManager::Instance()->Level() == 0) {
-    if (Tutorial* tutorial = Tutorial::Instance()) {
-      tutorial->ResumeUnlessHeld();
-      if (GameObject* panel = tutorial->tutorialPanel3.Get()) panel->SetActive(false);
-      tutorial->SecondTutorial();
-    }
+    // Play resumes, the barrel overlay goes and the speed-up step is scheduled.
+    if (Tutorial* tutorial = Tutorial::Instance()) tutorial->OnBarrelTapped();
   }
   Explode();
 }
@@ -66,7 +63,7 @@ void Barrel::OnTriggerEnter(Collider& other) {
   const float before = ui->WallHealth();
   ui->SetWallHealth(before - kWallDamage);
   if (Trace& trace = engine().trace(); trace.enabled())
-    trace.Emit("wallHit", {{"source", "barrel"}, {"taken", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
+    trace.Emit("wallHit", {{"source", "barrel"}, {"taken", kWallDamage}, {"change", before - ui->WallHealth()}, {"health", ui->WallHealth()}});
 }
 
 }  // namespace hs::game

@@ -67,10 +67,7 @@ void Coin::Touch() {
   Engine& e = engine();
   if (LevelManager::Instance()->Level() == 0) {
     // Every coin tap of the tutorial level resumes play and closes the coin overlay.
-    if (Tutorial* tutorial = Tutorial::Instance()) {
-      tutorial->ResumeUnlessHeld();
-      if (GameObject* panel = tutorial->tutorialPanel2.Get()) panel->SetActive(false);
-    }
+    if (Tutorial* tutorial = Tutorial::Instance()) tutorial->OnCoinTapped();
   }
   Transform& t = transform();
   e.tweens().Kill(t.objectId().Key());  // the bobbing and the spin stop where they are
@@ -137,7 +134,6 @@ void XP::OnStart() {
     WavePanel* panel = ui ? ui->wavePanel.Get() : nullptr;
     if (!panel) return;
     const float value = panel->SliderValue() + kAmount;
-    if (Trace& trace = panel->engine().trace(); trace.enabled()) trace.Emit("experience", {{"value", value}});
     panel->SetSliderValue(value);  // a full bar opens the skill cards
   });
 }

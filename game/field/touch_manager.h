@@ -6,6 +6,11 @@
 // and shapes that are switched off are not hit (the tutorial keeps its coin and barrel untappable
 // that way until their steps). The HUD is not consulted: a tap on a button whose ray also meets a
 // coin touches the coin too.
+//
+// While the HUD hub names a highlighted object (UIManager::highlighted: the tutorial's coin or
+// barrel, during its step), a tap whose ray passes through that object's switched-on shape, within
+// the same 100 units and on a tappable layer, goes to it, whatever stands in front: the player taps
+// what the tutorial points at.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +29,8 @@ class TouchManager : public Component {
 
  private:
   void Ray();
+  // The highlighted object, when the ray passes through its shape.
+  [[nodiscard]] GameObject* HighlightedOn(const hs::Ray& ray) const;
 };
 
 }  // namespace hs::game

@@ -36,6 +36,9 @@ class Chronometer : public Component {
   Ref<Transform> stick;  // the dial's hand
   float speed = 90;      // degrees per second of game time at normal speed
 
+  // The dial shows fast time (it has grown for it); follows TapTapManager::IsTimeFast each frame.
+  [[nodiscard]] bool isFast() const noexcept { return isFast_; }
+
   void Update() override;
 
  private:

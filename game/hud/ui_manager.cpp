@@ -89,15 +89,18 @@ void UIManager::WallAnim() {
   if (!level) level = engine().FindObjectOfType<game::Level>();
   if (!level || !level->wallTransform || !level->wallTransform->parent()) return;
   Transform& body = *level->wallTransform->parent();
-  engine().tweens().Complete(body.objectId().Key());
-  Ref<Transform> bodyRef(body);
-  DoLocalMoveZ(body, 0.15f, 0.03f).SetRelative().SetEase(Ease::Linear).OnComplete([bodyRef] {
-    if (!bodyRef) return;
-    DoLocalMoveZ(*bodyRef, -0.3f, 0.03f).SetRelative().SetEase(Ease::Linear).OnComplete([bodyRef] {
-      if (!bodyRef) return;
-      DoLocalMoveZ(*bodyRef, 0.15f, 0.03f).SetRelative().SetEase(Ease::Linear);
-    });
-  });
+  const uint64_t key = body.objectId().Key();
+  TweenSystem& tweens = engine().tweens();
+  // A shake still running jumps to its end, which is the rest position: every shake is one
+  // sequence of moves to fixed places around the rest, so overlapping blows can never leave the
+  // wall (its trigger and the enemies' target with it) off its place.
+  tweens.Complete(key);
+  const float rest = body.localPosition().z;
+  Sequence shake = tweens.CreateSequence();
+  shake.Append(DoLocalMoveZ(body, rest + kShakeSwing, kShakeMoveSeconds).SetEase(Ease::Linear))
+      .Append(DoLocalMoveZ(body, rest - kShakeSwing, kShakeMoveSeconds).SetEase(Ease::Linear))
+      .Append(DoLocalMoveZ(body, rest, kShakeMoveSeconds).SetEase(Ease::Linear))
+      .SetLink(key);
 }
 
 void UIManager::FinishGame() {

@@ -2,7 +2,8 @@
 //
 // Holds the HUD elements other code touches, shows and hides them as a level starts and ends,
 // shakes the wall and pops the health label on every hit, and declares the level lost once when the
-// wall's health falls below zero.
+// wall's health falls below zero. A blow during a shake finishes that shake at the wall's rest
+// position and starts a new one from there, so the wall always comes home.
 #pragma once
 
 #include <string_view>
@@ -24,6 +25,10 @@ class UIManager : public Singleton<UIManager> {
  public:
   static constexpr std::string_view kTypeName = "UIManager";
   static constexpr std::string_view kFirstAttemptKey = "FirstAttemp";
+  // The wall shake: out by the swing along the wall's z, back through the rest to the other side,
+  // and home, each move linear over the move time.
+  static constexpr float kShakeSwing = 0.15f;
+  static constexpr float kShakeMoveSeconds = 0.03f;
 
   Ref<Transform> canvas;
   Ref<WavePanel> wavePanel;
@@ -40,6 +45,9 @@ class UIManager : public Singleton<UIManager> {
   Ref<Transform> coinIcon;
   float wallHealth = 100;  // the base health before the health upgrade
   bool isGameStop = false;
+  // The field object a tutorial step points at, while it waits for its tap: the touch dispatch gives
+  // it every tap whose ray passes through it, whatever stands in front. Written by the tutorial.
+  Ref<GameObject> highlighted;
 
   [[nodiscard]] float WallHealth() const noexcept { return wallHealth; }
   void SetWallHealth(float value);

@@ -35,6 +35,13 @@ void WavePanel::NextLevel() {
   ++currentLevel_;
   if (Slider* bar = slider.Get()) bar->SetValue(0);
   sliderValue_ = 0;
+  TraceBar(0);
+}
+
+void WavePanel::TraceBar(float fraction) {
+  Trace& trace = engine().trace();
+  if (trace.enabled())
+    trace.Emit("experience", {{"value", sliderValue_}, {"need", CurrentNeed()}, {"fraction", fraction}});
 }
 
 void WavePanel::SetSliderValue(float value) {
@@ -54,6 +61,7 @@ void WavePanel::BarUpdate() {
   float fraction = need == 0 ? 0 : sliderValue_ / need;
   fraction = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction);
   if (Slider* bar = slider.Get()) bar->SetValue(fraction);
+  TraceBar(fraction);
   if (fraction >= 1 && GameManager::Instance()->gameStatus != GameManager::GameStatus::FINISH) {
     if (GameObject* panel = UIManager::Instance()->skillPanel.object()) panel->SetActive(true);
   }

@@ -2,7 +2,9 @@
 //
 // The timer counts whole seconds of real time from the start of play (it neither speeds up in fast
 // time nor stops while paused) and keeps counting after the level ends, until the scene reloads.
-// A full experience bar opens the skill cards unless the level has ended.
+// A full experience bar opens the skill cards unless the level has ended. Every change of the bar
+// (a grant, the developer key E, the reset for the next threshold after a card is picked) is traced
+// as "experience" with the value, the threshold it is measured against and the bar's fraction.
 #pragma once
 
 #include <vector>
@@ -35,6 +37,7 @@ class WavePanel : public Component {
 
  private:
   void BarUpdate();
+  void TraceBar(float fraction);
   [[nodiscard]] float CurrentNeed() const noexcept;
 
   float sliderValue_ = 0;

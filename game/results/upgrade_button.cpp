@@ -13,7 +13,7 @@
 namespace hs::game {
 
 int UpgradeButton::Level() {
-  level_ = engine().store().GetInt(Key(), 0);
+  level_ = engine().store().GetIntInRange(Key(), 0, 0, maxLevel < 0 ? 0 : maxLevel);
   return level_;
 }
 

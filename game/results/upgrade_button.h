@@ -9,8 +9,11 @@
 // for is won, and survive lost attempts.
 //
 // upgradeCost[n] is the price of going from level n to n + 1; the content check makes sure there is
-// an entry for every level up to maxLevel. A level beyond the list (an old save, say) has no price:
-// the button shows "MAX", stays grey and buys nothing.
+// an entry for every level up to maxLevel. The stored level reads into 0..maxLevel: an edited or
+// damaged save (99, or -3) can neither take the skill bars' period past what the content allows nor
+// lower the damage below the base value; a save from content with a higher top level reads as the
+// top level. A level beyond the price list has no price: the button shows "MAX", stays grey and
+// buys nothing.
 #pragma once
 
 #include <optional>
@@ -42,7 +45,8 @@ class UpgradeButton : public Component {
   Ref<Label> costText;
   std::vector<int> upgradeCost;
 
-  // Every read goes to the save; a write shows the level (from 1) and stores it at once.
+  // Every read goes to the save (read into 0..maxLevel); a write shows the level (from 1) and stores
+  // it at once.
   [[nodiscard]] int Level();
   void SetLevel(int value);
   [[nodiscard]] std::string Key() const { return upgradeName + std::string(kKeySuffix); }

@@ -92,15 +92,25 @@ GameObject* BuildResultPanel(Engine& e, Transform* canvas, const char* name, con
   return &root.gameObject();
 }
 
-void BuildLowerHud(Engine& e, Hud& hud) {
+// The menu's line above the start control: the coming level's number and title.
+Label& BuildLevelTitle(Engine& e, Hud& hud) {
+  Image& panel = ui::AddImage(e, "LevelTitle", hud.canvas, {{0.5f, 1}, {0, -580}, {760, 170}, {0.5f, 1}}, "panel", kPanel);
+  panel.SetRaycastTarget(false);
+  Label& text = ui::AddLabel(e, "LevelText", &panel.transform(), {{0.5f, 0.5f}, {0, 0}, {720, 150}}, "", 58);
+  text.SetRichText(true);
+  return text;
+}
+
+void BuildLowerHud(Engine& e, Hud& hud, Ref<GameObject> levelTitle) {
   RectTransform& upgrades = ui::Element(e, "Upgrades", hud.canvas, {{0.5f, 1}, {0, -330}, {1000, 220}, {0.5f, 1}});
   hud.upgrades = &upgrades.gameObject();
   Button& start = ui::AddButton(e, "StartButton", hud.canvas, {{0.5f, 1}, {0, -120}, {560, 170}, {0.5f, 1}}, "PLAY",
                                 "button", kGreen);
-  // The start control goes away once it has started play.
-  start.onClick.Subscribe(start, [ref = Ref<Button>(start)] {
+  // The start control and the level's title go away once play has started.
+  start.onClick.Subscribe(start, [ref = Ref<Button>(start), levelTitle] {
     if (GameManager* gm = GameManager::Instance()) gm->StartGame();
     if (ref) ref->gameObject().SetActive(false);
+    if (GameObject* title = levelTitle.Get()) title->SetActive(false);
   });
 
   hud.successPanel = BuildResultPanel(e, hud.canvas, "SuccessPanel", "LEVEL CLEARED!", "NextButton", "NEXT", kGreen);
@@ -171,7 +181,9 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   e.CreateObject("Tutorial").AddComponent<Tutorial>();
 
   BuildTopBar(e, hud, s.chronometerSpeed);
-  BuildLowerHud(e, hud);
+  Label& levelText = BuildLevelTitle(e, hud);
+  levels.levelText = Ref<Label>(&levelText);
+  BuildLowerHud(e, hud, Ref<GameObject>(&levelText.transform().parent()->gameObject()));
   BuildCameras(e, content);
 
   GameObject& pink = e.CreateObject("PinkArea");

@@ -36,6 +36,7 @@ void BuildLevel(GameObject& root, const GameContent& content, const LevelDef& de
   level.camIndex = def.camIndex;
   level.range = def.range;
   level.ballIconIndex = def.ballIconIndex;
+  level.title = def.title;
 
   // The wall body shakes on a hit; its child is the point enemies walk and throw to.
   GameObject& wall = e.CreateObject("Wall", &root.transform());

@@ -21,7 +21,12 @@ void InstallServices(Engine& engine, const GameSetup& setup) {
                                                                setup.audioBackend ? setup.audioBackend() : nullptr));
   audio.onPlay = [&engine](const AudioClip& clip, float pitch, float volume) {
     Trace& trace = engine.trace();
-    if (trace.enabled()) trace.Emit("sound", {{"clip", clip.name()}, {"pitch", pitch}, {"volume", volume}});
+    if (!trace.enabled()) return;
+    // The effect's id (WallHit, Button, ...) when the clip is one of the sound effects.
+    const AudioManager* effects = AudioManager::Existing();
+    const std::string_view id = effects ? effects->IdOf(clip) : std::string_view{};
+    if (id.empty()) trace.Emit("sound", {{"clip", clip.name()}, {"pitch", pitch}, {"volume", volume}});
+    else trace.Emit("sound", {{"id", id}, {"clip", clip.name()}, {"pitch", pitch}, {"volume", volume}});
   };
 }
 

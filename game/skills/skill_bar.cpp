@@ -4,6 +4,7 @@
 
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/content/skill_kinds.h"
 #include "game/core/upgrade_manager.h"
 #include "game/skills/skill_manager.h"
 #include "platform/ui/image.h"
@@ -55,8 +56,9 @@ void SkillBar::StartLoop() {
 
 float SkillBar::EffectivePeriod() const noexcept {
   const UpgradeManager* upgrades = UpgradeManager::Instance();
-  const float period = needTime - (upgrades ? upgrades->rateValue : 0);
-  return period > 0 ? period : 0;
+  const float period = PeriodAfter(needTime, 0, upgrades ? upgrades->rateValue : 0);
+  // Not `period > floor ? ...`: a NaN period also gets the floor.
+  return period >= kMinSkillPeriod ? period : kMinSkillPeriod;
 }
 
 void SkillBar::FillNewImage() {

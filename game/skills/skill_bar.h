@@ -5,9 +5,10 @@
 // afresh for every period, in game time), waits until its character reports an enemy in reach,
 // and signals a shot (OnShotReady), starting its next period in the same frame. So a shot is due
 // one period after the bar starts, never at once, and again one period after the previous shot,
-// or later if no enemy was in reach when the period ended. Once the level has ended (the game state
-// is FINISH) no period starts and a period that ends no longer arms the bar; a bar that was already
-// waiting still signals once.
+// or later if no enemy was in reach when the period ended. However far cards and upgrades cut it, a
+// period lasts at least kMinSkillPeriod (game/content/skill_kinds.h). Once the level has ended (the
+// game state is FINISH) no period starts and a period that ends no longer arms the bar; a bar that
+// was already waiting still signals once.
 //
 // All bars of the HUD are children of one parent that holds nothing but bars. Started bars move to
 // the front of that row in the order in which they started.
@@ -43,7 +44,7 @@ class SkillBar : public Component {
   [[nodiscard]] bool isSkillStart() const noexcept { return isSkillStart_; }
   // The period is over and the bar waits for an enemy.
   [[nodiscard]] bool checkEnemy() const noexcept { return checkEnemy_; }
-  // This period's length: needTime minus the rate upgrade (never below 0).
+  // This period's length: needTime minus the rate upgrade, never below kMinSkillPeriod.
   [[nodiscard]] float EffectivePeriod() const noexcept;
 
   void Update() override;

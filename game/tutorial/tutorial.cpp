@@ -38,7 +38,7 @@ void SetShape(GameObject& object, bool on) {
 void Tutorial::OnStart() {
   const int level = LevelManager::Instance()->Level();
   if (level == 0) SetUpTutorialLevel();
-  else if (level == 1 && !engine().store().HasKey(kFinishKey)) ShowReminder();
+  else if (level == 1 && !engine().store().HasKey(kFinishKey)) ScheduleReminder();
 }
 
 void Tutorial::SetUpTutorialLevel() {
@@ -65,16 +65,26 @@ void Tutorial::SetUpTutorialLevel() {
   GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { TutorialStart(); });
 }
 
+void Tutorial::ScheduleReminder() {
+  // The dial it points at is hidden in the menu and comes on screen with the start of play.
+  GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { ShowReminder(); });
+}
+
 void Tutorial::ShowReminder() {
   ShowPanel(tutorialPanel, true);
+  FitHole(thirdImage);
+  if (Image* h = hand.Get()) h->gameObject().SetActive(true);
+  if (Label* text = tutorialText.Get()) text->SetText(kSpeedUpText);
   engine().store().SetInt(kFinishKey, 1);  // stored at once: leaving early does not bring it back
   engine().tweens().DelayedCall(kReminderSeconds, [this] {
     if (GameObject* panel = tutorialPanel.Get(); panel && panel->activeInHierarchy()) panel->SetActive(false);
+    if (Label* text = tutorialText.Get()) text->SetText("");
   }).SetOwner(objectId().Key());
 }
 
 void Tutorial::TutorialStart() {
   engine().tweens().DelayedCall(kShotTimerDelay, [this] {
+    if (LevelEnded()) return;
     ShowPanel(tutorialPanel, true);
     FitHole(secondImage);
     if (Image* h = hand.Get()) h->gameObject().SetActive(false);
@@ -91,10 +101,14 @@ void Tutorial::TutorialStart() {
 void Tutorial::CoinTutorial(Transform& coin) {
   Ref<Transform> coinRef(coin);
   engine().tweens().DelayedCall(kCoinStepDelay, [this, coinRef] {
+    if (LevelEnded()) return;
     UIManager::Instance()->isGameStop = true;
     if (Transform* c = coinRef.Get()) SetShape(c->gameObject(), true);  // the coin can be tapped now
     ShowPanel(tutorialPanel2, true);
-    if (Transform* c = coinRef.Get()) PlaceOver(coinImage, *c);
+    if (Transform* c = coinRef.Get()) {
+      PlaceOver(coinImage, *c);
+      OpenWaitingStep(WaitingStep::Coin, c->gameObject());
+    }
     BarrelTutorial();
     SetTimeScale(0);
   }).SetOwner(objectId().Key());
@@ -107,17 +121,24 @@ void Tutorial::BarrelTutorial() {
   Ref<GameObject> barrelRef(made);
   // Made while the coin step holds the game: the wait starts once the coin has been tapped.
   engine().tweens().DelayedCall(kBarrelStepDelay, [this, barrelRef] {
-    ShowPanel(tutorialPanel3, true);
-    if (GameObject* b = barrelRef.Get()) {
-      SetShape(*b, true);
-      PlaceOver(barrelImage, b->transform());
+    if (LevelEnded()) return;
+    GameObject* b = barrelRef.Get();
+    if (!b) {
+      // Gone before its step: there is nothing to highlight, and the tutorial goes on without it.
+      EndBarrelStep();
+      return;
     }
+    ShowPanel(tutorialPanel3, true);
+    SetShape(*b, true);
+    PlaceOver(barrelImage, b->transform());
+    OpenWaitingStep(WaitingStep::Barrel, *b);
     SetTimeScale(0);
   }).SetOwner(objectId().Key());
 }
 
 void Tutorial::SecondTutorial() {
   engine().tweens().DelayedCall(kSpeedUpDelay, [this] {
+    if (LevelEnded()) return;
     UIManager::Instance()->isGameStop = false;  // taps speed time up from here on
     ShowPanel(tutorialPanel, true);
     FitHole(thirdImage);
@@ -136,6 +157,71 @@ void Tutorial::FinishTutorial() {
   }, true).SetOwner(objectId().Key());
 }
 
+void Tutorial::OnCoinTapped() {
+  ResumeUnlessHeld();
+  ShowPanel(tutorialPanel2, false);
+  if (waiting_ == WaitingStep::Coin) CloseWaitingStep();
+}
+
+void Tutorial::OnBarrelTapped() { EndBarrelStep(); }
+
+void Tutorial::OpenWaitingStep(WaitingStep step, GameObject& object) {
+  waiting_ = step;
+  waitingObject_ = Ref<GameObject>(object);
+  HighlightForTaps(&object);
+}
+
+void Tutorial::CloseWaitingStep() {
+  waiting_ = WaitingStep::None;
+  waitingObject_ = {};
+  HighlightForTaps(nullptr);
+}
+
+void Tutorial::EndCoinStep() { OnCoinTapped(); }
+
+void Tutorial::EndBarrelStep() {
+  ResumeUnlessHeld();
+  ShowPanel(tutorialPanel3, false);
+  if (waiting_ == WaitingStep::Barrel) CloseWaitingStep();
+  // One speed-up step, whether the barrel went by its tap or without it.
+  if (speedUpScheduled_) return;
+  speedUpScheduled_ = true;
+  SecondTutorial();
+}
+
+bool Tutorial::WaitingObjectGone() const {
+  // Gone is whatever can no longer take the step's tap: destroyed, hidden, or with its shape off (a
+  // barrel switches its shape off the moment it blows up).
+  const GameObject* o = waitingObject_.Get();
+  if (!o || !o->activeInHierarchy()) return true;
+  const Collider* shape = o->GetComponent<Collider>();
+  return !shape || !shape->enabled();
+}
+
+bool Tutorial::LevelEnded() const {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->gameStatus == GameManager::GameStatus::FINISH;
+}
+
+void Tutorial::LateUpdate() {
+  if (waiting_ != WaitingStep::None) {
+    if (LevelEnded()) {
+      // No overlay stays over the result panels, and the game is not left paused behind them.
+      ShowPanel(waiting_ == WaitingStep::Coin ? tutorialPanel2 : tutorialPanel3, false);
+      CloseWaitingStep();
+      ResumeUnlessHeld();
+    } else if (WaitingObjectGone()) {
+      if (waiting_ == WaitingStep::Coin) EndCoinStep();
+      else EndBarrelStep();
+    } else if (const GameObject* o = waitingObject_.Get()) {
+      PlaceOver(waiting_ == WaitingStep::Coin ? coinImage : barrelImage, o->transform());
+    }
+  }
+  // The HUD element under the main overlay's hole may move or grow (the dial pops up as play starts).
+  if (const GameObject* panel = tutorialPanel.Get(); panel && panel->activeInHierarchy() && holeTarget_)
+    FitHole(holeTarget_);
+}
+
 void Tutorial::ResumeUnlessHeld() {
   // A tap during the speed-up pause may resume play, and an experience grant then open the cards;
   // setting 1 there would run the game behind them.
@@ -152,6 +238,7 @@ void Tutorial::ShowPanel(const Ref<GameObject>& panel, bool shown) {
 }
 
 void Tutorial::FitHole(const Ref<Image>& target) {
+  holeTarget_ = target;
   CutoutMask* mask = cutoutMask.Get();
   Image* image = target.Get();
   RectTransform* rt = image ? image->rectTransform() : nullptr;
@@ -166,6 +253,10 @@ void Tutorial::PlaceOver(const Ref<RectTransform>& highlight, const Transform& o
   if (!rt || !cam) return;
   const Vec3 s = cam->WorldToScreenPoint(object.position());
   rt->SetScreenPosition({s.x, s.y});
+}
+
+void Tutorial::HighlightForTaps(GameObject* object) {
+  if (UIManager* ui = UIManager::Existing()) ui->highlighted = object ? Ref<GameObject>(*object) : Ref<GameObject>{};
 }
 
 }  // namespace hs::game

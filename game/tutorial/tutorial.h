@@ -11,9 +11,20 @@
 //      taps speed time up.
 // The coin and the barrel call back into the tutorial (coin.h, barrel.h). A pause that ends (by time
 // or by a tap on the tutorial level) never resumes the game behind the open skill cards. Nothing is
-// stored for the
-// first level: every attempt plays the whole tutorial again. On the second level the main overlay is
-// shown once for 3 s, the first time that level is loaded ("TutorialFinish" records it).
+// stored for the first level: every attempt plays the whole tutorial again.
+//
+// The coin and barrel steps cannot stick. While one waits, its object takes every tap whose ray
+// passes through it, even with another coin standing in front (UIManager::highlighted, which the
+// touch dispatch reads), and its ring follows it on screen every frame. When the object can no
+// longer take its tap (a barrel that a coin tap let roll on into the wall and that blew up there, a
+// coin shrunk away) the step ends as its tap would end it, and the barrel's end still brings the
+// speed-up step. Once the level has ended, an open step
+// closes (no overlay stays over the result panels) and no further step opens.
+//
+// On the second level the main overlay reminds the player of the fast-time dial once, the first
+// time that level is played ("TutorialFinish" records it): for 3 s from the start of play, when
+// the dial has come on screen, with the hole kept on the dial as it pops up, the hand and the
+// speed-up text.
 #pragma once
 
 #include <string_view>
@@ -63,18 +74,42 @@ class Tutorial : public Singleton<Tutorial> {
   // Ends a tutorial pause: the time scale goes back to 1, unless the skill cards are open, which
   // hold the game themselves and resume it when they close.
   void ResumeUnlessHeld();
+  // A coin was tapped on the tutorial level: play resumes, the coin overlay goes (its step ends).
+  void OnCoinTapped();
+  // The barrel was tapped on the tutorial level: its step ends and the speed-up step is scheduled.
+  void OnBarrelTapped();
+
+  // The coin or barrel step waiting for its tap, if any.
+  enum class WaitingStep { None, Coin, Barrel };
+  [[nodiscard]] WaitingStep waitingStep() const noexcept { return waiting_; }
 
   void OnStart() override;
+  // Keeps the open step's ring on its object and the main overlay's hole on its HUD element, and
+  // ends a step whose object has gone or whose level has ended.
+  void LateUpdate() override;
 
  private:
   void SetUpTutorialLevel();
+  void ScheduleReminder();
   void ShowReminder();
   void TutorialStart();
   void FinishTutorial();
+  void OpenWaitingStep(WaitingStep step, GameObject& object);
+  void EndCoinStep();
+  void EndBarrelStep();
+  void CloseWaitingStep();
+  [[nodiscard]] bool WaitingObjectGone() const;
+  [[nodiscard]] bool LevelEnded() const;
   void SetTimeScale(float scale);
   void ShowPanel(const Ref<GameObject>& panel, bool shown);
   void FitHole(const Ref<Image>& target);
   void PlaceOver(const Ref<RectTransform>& highlight, const Transform& object);
+  void HighlightForTaps(GameObject* object);
+
+  WaitingStep waiting_ = WaitingStep::None;
+  Ref<GameObject> waitingObject_;  // the coin or barrel of the waiting step
+  Ref<Image> holeTarget_;          // what the main overlay's hole is kept on while it shows
+  bool speedUpScheduled_ = false;  // the barrel step has ended, by its tap or without it
 };
 
 }  // namespace hs::game

@@ -64,6 +64,13 @@ class AnimationSystem final : public System {
   void Register(AnimatedComponent& component);
   void Unregister(AnimatedComponent& component) noexcept;
   [[nodiscard]] size_t registeredCount() const noexcept { return count_; }
+  // Calls f(AnimatedComponent&) for every registered component, in the order they were enabled:
+  // what a renderer poses its figures from. Not to be called from inside a step.
+  template <class F>
+  void ForEachMember(F&& f) const {
+    for (AnimatedComponent* c : members_)
+      if (c) f(*c);
+  }
 
   // Hands `message` to onMessage the first time `key` is reported; later reports of it are dropped.
   void ReportOnce(const std::string& key, std::string_view message);

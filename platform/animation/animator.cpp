@@ -39,7 +39,8 @@ void Animator::Report(std::string_view kind, std::string_view name, std::string_
 
 int Animator::ParameterIndex(std::string_view name, ParameterType type) const {
   const int index = controller_ ? controller_->FindParameter(name) : -1;
-  const std::string quoted = "'" + std::string(name) + "'";
+  // Appended piece by piece: `"'" + std::string(name)` trips g++ 12's false -Wrestrict at -O2.
+  const std::string quoted = std::string("'").append(name).append("'");
   if (index < 0) {
     Report("parameter", name, "no parameter named " + quoted);
     return -1;

@@ -56,7 +56,8 @@ std::string Indexed(std::string_view base, size_t i) {
   return std::string(base) + "[" + std::to_string(i) + "]";
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Appended piece by piece: `"'" + std::string(s)` trips g++ 12's false -Wrestrict at -O2.
+std::string Quoted(std::string_view s) { return std::string("'").append(s).append("'"); }
 
 // The checks of one build. Each Check* gives an empty string when the part is sound, else the
 // error "path: what is wrong".

@@ -196,6 +196,9 @@ class Component {
   // Switches the component on or off (OnEnable / OnDisable when its object is active).
   void SetEnabled(bool enabled);
   [[nodiscard]] bool isActiveAndEnabled() const noexcept;
+  // Orders components by creation: an earlier component has a smaller number. The numbers change
+  // as destroyed components are swept; their order does not.
+  [[nodiscard]] size_t creationOrder() const noexcept { return orderIndex_; }
 
   // Starts a timed routine owned by this component. Its first step runs before this returns; it
   // then waits as each step says. Ends when its object is deactivated or destroyed, when stopped,

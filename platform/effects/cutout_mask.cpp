@@ -1,9 +1,15 @@
 // cutout_mask.cpp: fitting the hole and testing points against it.
 #include "platform/effects/cutout_mask.h"
 
+#include "platform/effects/effect_registry.h"
+
 #include <cmath>
 
 namespace hs {
+
+void CutoutMask::OnEnable() { EffectRegistry::Of(engine()).masks.Join(*this, registrySlot_); }
+
+void CutoutMask::OnDisable() { if (EffectRegistry* r = EffectRegistry::Find(engine())) r->masks.Leave(*this, registrySlot_); }
 
 void CutoutMask::FitTo(ScreenRect target, float pad) {
   // A rectangle given with a negative size is the same rectangle counted from its other corner.

@@ -58,9 +58,13 @@ class CutoutMask final : public Component {
     return isActiveAndEnabled() && !ContainsPoint(screenPoint);
   }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   ScreenRect hole_{};
   bool hasHole_ = false;
+  size_t registrySlot_ = static_cast<size_t>(-1);  // in EffectRegistry::masks
 };
 
 }  // namespace hs

@@ -1,6 +1,8 @@
 // floating_number.cpp: the popup's motion, look and removal, and the spawner.
 #include "platform/effects/floating_number.h"
 
+#include "platform/effects/effect_registry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -43,6 +45,10 @@ Vec3 FloatingNumber::position() const noexcept {
 }
 
 void FloatingNumber::OnCreate() { ApplyPose(); }
+
+void FloatingNumber::OnEnable() { EffectRegistry::Of(engine()).floatingNumbers.Join(*this, registrySlot_); }
+
+void FloatingNumber::OnDisable() { if (EffectRegistry* r = EffectRegistry::Find(engine())) r->floatingNumbers.Leave(*this, registrySlot_); }
 
 void FloatingNumber::LateUpdate() {
   if (done_) return;

@@ -58,6 +58,8 @@ class FloatingNumber final : public Component {
   [[nodiscard]] bool isFollowing() const noexcept { return bool(follow_); }
 
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
@@ -73,6 +75,7 @@ class FloatingNumber final : public Component {
   Ref<Transform> follow_;
   float age_ = 0;
   bool done_ = false;
+  size_t registrySlot_ = static_cast<size_t>(-1);  // in EffectRegistry::floatingNumbers
 };
 
 // Spawns popups into an engine. Keep one per kind of owner (the damage-number manager holds one).

@@ -1,6 +1,8 @@
 // particle_system.cpp: emission, motion and retirement of particles, and the per-frame step.
 #include "platform/effects/particle_system.h"
 
+#include "platform/effects/effect_registry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -75,10 +77,12 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnEnable() {
+  EffectRegistry::Of(engine()).particleSystems.Join(*this, registrySlot_);
   if (settings_.playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+  if (EffectRegistry* r = EffectRegistry::Find(engine())) r->particleSystems.Leave(*this, registrySlot_);
   // A hidden effect is gone, not paused: showing the object again starts afresh.
   Stop(true);
   armed_ = false;

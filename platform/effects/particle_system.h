@@ -104,6 +104,7 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool emitting_ = false;
   bool armed_ = false;  // played or emitted since the stop action last ran
+  size_t registrySlot_ = static_cast<size_t>(-1);  // in EffectRegistry::particleSystems
 };
 
 // Advances every particle system of the engine once per frame, in creation order.

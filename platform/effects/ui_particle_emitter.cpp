@@ -1,6 +1,8 @@
 // ui_particle_emitter.cpp: launching, flying and landing HUD particles.
 #include "platform/effects/ui_particle_emitter.h"
 
+#include "platform/effects/effect_registry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -79,7 +81,13 @@ void UIParticleEmitter::Clear() noexcept {
 void UIParticleEmitter::OnCreate() { random_.Seed(settings.seed); }
 
 void UIParticleEmitter::OnEnable() {
+  EffectRegistry::Of(engine()).uiEmitters.Join(*this, registrySlot_);
   if (settings.burstOnEnable) Burst();
+}
+
+void UIParticleEmitter::OnDisable() {
+  if (EffectRegistry* r = EffectRegistry::Find(engine())) r->uiEmitters.Leave(*this, registrySlot_);
+  Clear();
 }
 
 void UIParticleEmitter::Update() {

@@ -92,7 +92,7 @@ class UIParticleEmitter final : public Component {
 
   void OnCreate() override;
   void OnEnable() override;
-  void OnDisable() override { Clear(); }
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -106,6 +106,7 @@ class UIParticleEmitter final : public Component {
   Ref<Transform> targetTransform_;
   std::function<Vec2()> targetProvider_;
   bool awaitingAll_ = false;
+  size_t registrySlot_ = static_cast<size_t>(-1);  // in EffectRegistry::uiEmitters
 };
 
 }  // namespace hs

@@ -146,24 +146,62 @@ void AddPlane(Builder& b) {
   b.Quad(a, d, c, bb);
 }
 
-int Steps(float base, float detail) { return std::max(3, static_cast<int>(std::lround(base * detail))); }
+// The tessellation of each round shape at each detail step: segments round, and rings (a
+// sphere's latitudes, a capsule's per cap, a torus's round its tube).
+struct Tessellation {
+  int segments, rings;
+};
+constexpr Tessellation kSphereSteps[kDetailSteps] = {{16, 10}, {10, 6}, {6, 4}};
+constexpr Tessellation kBallSteps[kDetailSteps] = {{24, 16}, {12, 8}, {8, 5}};
+constexpr Tessellation kCapsuleSteps[kDetailSteps] = {{14, 4}, {8, 2}, {5, 1}};
+constexpr Tessellation kTorusSteps[kDetailSteps] = {{24, 8}, {14, 5}, {8, 4}};
+constexpr int kCylinderSteps[kDetailSteps] = {18, 10, 6};
+constexpr int kConeSteps[kDetailSteps] = {16, 10, 6};
+
+int ClampStep(int step) noexcept { return std::clamp(step, 0, kDetailSteps - 1); }
 
 }  // namespace
 
-MeshData BuildMesh(MeshShape shape, float detail) {
+MeshData BuildMesh(MeshShape shape, int detailStep) {
+  const auto s = static_cast<size_t>(ClampStep(detailStep));
   MeshData m;
   Builder b(m);
   switch (shape) {
     case MeshShape::Box: AddBox(b); break;
-    case MeshShape::Sphere: AddSphere(b, Steps(16, detail), Steps(10, detail)); break;
-    case MeshShape::Capsule: AddCapsule(b, Steps(14, detail), Steps(4, detail)); break;
-    case MeshShape::Cylinder: AddCylinder(b, Steps(18, detail)); break;
-    case MeshShape::Cone: AddCone(b, Steps(16, detail)); break;
-    case MeshShape::Torus: AddTorus(b, Steps(24, detail), Steps(8, detail)); break;
+    case MeshShape::Sphere: AddSphere(b, kSphereSteps[s].segments, kSphereSteps[s].rings); break;
+    case MeshShape::Capsule: AddCapsule(b, kCapsuleSteps[s].segments, kCapsuleSteps[s].rings); break;
+    case MeshShape::Cylinder: AddCylinder(b, kCylinderSteps[s]); break;
+    case MeshShape::Cone: AddCone(b, kConeSteps[s]); break;
+    case MeshShape::Torus: AddTorus(b, kTorusSteps[s].segments, kTorusSteps[s].rings); break;
     case MeshShape::Plane: AddPlane(b); break;
-    case MeshShape::Ball: AddSphere(b, Steps(24, detail), Steps(16, detail)); break;
+    case MeshShape::Ball: AddSphere(b, kBallSteps[s].segments, kBallSteps[s].rings); break;
   }
   return m;
+}
+
+int SegmentsAround(MeshShape shape, int detailStep) noexcept {
+  const auto s = static_cast<size_t>(ClampStep(detailStep));
+  switch (shape) {
+    case MeshShape::Sphere: return kSphereSteps[s].segments;
+    case MeshShape::Ball: return kBallSteps[s].segments;
+    case MeshShape::Capsule: return kCapsuleSteps[s].segments;
+    case MeshShape::Torus: return kTorusSteps[s].segments;
+    case MeshShape::Cylinder: return kCylinderSteps[s];
+    case MeshShape::Cone: return kConeSteps[s];
+    case MeshShape::Box:
+    case MeshShape::Plane: break;
+  }
+  return 4;
+}
+
+int DetailStepFor(MeshShape shape, float radiusPixels, float errorPixels) noexcept {
+  if (shape == MeshShape::Box || shape == MeshShape::Plane) return 0;
+  if (!(radiusPixels > 0)) return kDetailSteps - 1;  // also a NaN from a degenerate view
+  for (int step = kDetailSteps - 1; step > 0; --step) {
+    const float n = static_cast<float>(SegmentsAround(shape, step));
+    if (radiusPixels * (1 - std::cos(kPi / n)) <= errorPixels) return step;
+  }
+  return 0;
 }
 
 ShapeScale ScaleForShape(MeshShape shape, Vec3 size) noexcept {

@@ -34,10 +34,23 @@ struct MeshData {
   std::vector<uint16_t> indices;  // triangles
 };
 
-// `detail` scales the tessellation of round shapes (1 = the game's default).
-[[nodiscard]] MeshData BuildMesh(MeshShape shape, float detail = 1.0f);
-
 inline constexpr int kShapeCount = static_cast<int>(MeshShape::Ball) + 1;
+
+// Level of detail: every round shape is built at kDetailSteps tessellations, step 0 the finest
+// (a ball 24 segments round), each later one coarser. Boxes and planes have one step.
+inline constexpr int kDetailSteps = 3;
+
+// The unit mesh of the shape at a detail step (clamped to the steps there are).
+[[nodiscard]] MeshData BuildMesh(MeshShape shape, int detailStep = 0);
+
+// The segments round the shape's outline at a detail step (4 for a box, whose outline is exact).
+[[nodiscard]] int SegmentsAround(MeshShape shape, int detailStep) noexcept;
+
+// The coarsest detail step whose outline, drawn `radiusPixels` across from its centre to its rim,
+// strays at most `errorPixels` from the true round shape: a polygon of n sides is r (1 - cos(pi/n))
+// inside its circle at worst. A part a few pixels across gets the coarsest step, a close-up the
+// finest.
+[[nodiscard]] int DetailStepFor(MeshShape shape, float radiusPixels, float errorPixels) noexcept;
 
 // How an instance of the shape is scaled from its MeshRenderer size, as the vertex shader reads it:
 // xyz scale the unit mesh, w is the capsule's stretch (height - diameter, never negative). For a

@@ -1,13 +1,23 @@
 // renderer.h: draws an engine's scene and HUD with OpenGL ES 3.0 / WebGL 2.
 //
-// The renderer only reads the engine: the main camera, every active MeshRenderer (posed by its
-// figure's animation state), particle systems, floating numbers, and the UI in its draw order. It
-// never changes the game. A frame is a fixed, small number of draw calls whatever the crowd:
-//   - one instanced draw per mesh shape (opaque parts, then see-through parts, far to near by shape);
-//   - one instanced draw for every contact shadow;
-//   - one instanced draw for every particle and ball trail;
-//   - the HUD, floating numbers and the tutorial's cover in one batch from one atlas texture
-//     (split only past 16 383 quads).
+// The renderer only reads the engine: the main camera, the mesh parts of its VisualRegistry (posed
+// by their figures' animation state), the particle systems, floating numbers, covers and HUD
+// particles of its EffectRegistry, and the UI in its draw order. It never changes the game, and a
+// steady frame allocates nothing. A frame is a small number of draw calls whatever the crowd, pass
+// by pass (each pass is a file of its own):
+//   scene      one instanced draw per mesh shape and detail step (opaque near to far, then
+//              see-through far to near), the floor and stands in a cheap surface program, one draw
+//              for every contact shadow (scene_pass.h);
+//   particles  one instanced draw for every particle and ball trail (particle_pass.h);
+//   HUD        floating numbers, panels, icons, text and the tutorial's cover in one batch from one
+//              atlas texture (hud_pass.h).
+// Level of detail: each round part is drawn at the coarsest of a few tessellations whose outline
+// stays within a fraction of a pixel of the true shape at its size on screen (mesh_gen.h).
+//
+// Render scale: below 1, the scene and particles are drawn into a smaller target and stretched over
+// the viewport, while the HUD is still drawn at the framebuffer's full resolution, so its text
+// stays sharp. The front ends lower the scale when frames run long and raise it when they are fast.
+//
 // The engine's screen (input().screenWidth/Height, which the front end sets) is mapped onto the
 // viewport, so a headless-sized screen can be drawn into any target.
 //
@@ -25,6 +35,10 @@
 
 #include "platform/core/engine.h"
 
+namespace hs {
+class Camera;
+}
+
 namespace hs::render {
 
 // A rectangle of the framebuffer in pixels, origin at the bottom left as GL counts.
@@ -38,12 +52,14 @@ struct FrameStats {
   int shadows = 0;
   int particles = 0;
   int uiQuads = 0;
+  int sceneWidth = 0, sceneHeight = 0;  // the pixels the scene was drawn at
 };
 
 class Renderer {
  public:
-  // `font` is the TrueType data of the HUD's font. Null with the reason in `error` when the GL
-  // context lacks what the renderer needs, a shader does not compile, or the font does not load.
+  // `font` is the HUD's font as the build baked it (baked_font.h). Null with the reason in `error`
+  // when the GL context lacks what the renderer needs, a shader does not compile, or the font does
+  // not load.
   [[nodiscard]] static std::unique_ptr<Renderer> Create(std::vector<unsigned char> font, std::string& error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -56,14 +72,23 @@ class Renderer {
   // A line drawn over everything at the top left (the frame counter), or none when empty.
   void SetOverlayText(std::string text) { overlay_ = std::move(text); }
 
+  // The share of the viewport's width and height the scene is drawn at, from kMinRenderScale to 1
+  // (values outside are clamped). The HUD is always drawn at full resolution.
+  static constexpr float kMinRenderScale = 0.25f;
+  void SetRenderScale(float scale) noexcept;
+  [[nodiscard]] float renderScale() const noexcept { return renderScale_; }
+
   [[nodiscard]] const FrameStats& stats() const noexcept { return stats_; }
 
  private:
   struct Impl;
   explicit Renderer(std::unique_ptr<Impl> impl);
+  void DrawScene(Engine& engine, const Camera& camera, const Viewport& viewport);
+
   std::unique_ptr<Impl> impl_;
   FrameStats stats_;
   std::string overlay_;
+  float renderScale_ = 1;
 };
 
 // An offscreen colour + depth target for screenshots and tests.

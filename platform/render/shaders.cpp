@@ -143,6 +143,104 @@ void main() {
 }
 )";
 
+// The large flat surfaces (the floor, the stands, the end wall): the same look as kMeshFragment
+// with the light worked out per vertex. A face of a box or a plane has one normal, so ambient and
+// sun are exact; the highlight and rim, which change across a surface, are interpolated, and on
+// these rough surfaces they are faint anyway. The fragment keeps only the pattern (floor boards,
+// bevelled box edges), the emissive mix and the fog: it runs on most of the screen's pixels.
+const char* const kSurfaceVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iScale;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iMaterial;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
+uniform vec3 uLightDir;
+uniform vec3 uSunColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+out float vFog;
+out vec3 vWorld;
+out vec3 vUnit;
+out vec3 vScale;
+out vec4 vColor;
+out vec3 vLight;  // multiplies the patterned colour: ambient and sun
+out vec3 vAdd;    // added: highlight and rim
+flat out int vPattern;
+flat out float vEmissive;
+void main() {
+  vec3 lp = aPos * iScale.xyz;
+  mat4 model = transpose(mat4(iRow0, iRow1, iRow2, vec4(0.0, 0.0, 0.0, 1.0)));
+  vec4 world = model * vec4(lp, 1.0);
+  vec3 n = normalize(mat3(model) * (aNormal / max(abs(iScale.xyz), vec3(1e-4))));
+  vec3 v = normalize(uEye - world.xyz);
+  float emissive = clamp(iMaterial.x, 0.0, 1.0);
+  float metallic = clamp(iMaterial.y, 0.0, 1.0);
+  float rough = clamp(iMaterial.z, 0.05, 1.0);
+  float ndl = max(dot(n, uLightDir), 0.0);
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  float gloss = 1.0 - rough;
+  float specAmount = mix(0.25, 1.0, metallic) * gloss * gloss;
+  vec3 h = normalize(uLightDir + v);
+  float highlight = ndl > 0.0 ? exp2(mix(90.0, 6.0, rough) * log2(max(dot(n, h), 1e-4))) * specAmount : 0.0;
+  float f = 1.0 - max(dot(n, v), 0.0);
+  vLight = ambient + uSunColor * ndl * (1.0 - 0.5 * metallic);
+  vAdd = mix(vec3(1.0), clamp(iColor.rgb, 0.0, 1.0), metallic) * highlight * uSunColor +
+         uSky * (f * f * f * 0.35) * (0.4 + 0.6 * (1.0 - emissive));
+  vFog = smoothstep(uFogRange.x, uFogRange.y, length(uEye - world.xyz)) * 0.85;
+  vWorld = world.xyz;
+  vUnit = aPos;
+  vScale = iScale.xyz;
+  vColor = iColor;
+  vPattern = int(iMaterial.w + 0.5);
+  vEmissive = emissive;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 300 es
+precision highp float;
+in float vFog;
+in vec3 vWorld;
+in vec3 vUnit;
+in vec3 vScale;
+in vec4 vColor;
+in vec3 vLight;
+in vec3 vAdd;
+flat in int vPattern;
+flat in float vEmissive;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+float Hash(float n) { return fract(fract(n * 0.1031) * (n * 0.1031 + 33.33) * 17.17); }
+
+void main() {
+  vec3 base = clamp(vColor.rgb, 0.0, 1.0);
+  if (vPattern == 4) {
+    // Floor: boards along the lane, each a slightly different tone, with a dark joint.
+    float x = vWorld.x / 1.1;
+    float board = floor(x);
+    float joint = 1.0 - smoothstep(0.0, 0.04, min(fract(x), 1.0 - fract(x)));
+    float z = vWorld.z / 6.0 + Hash(board) * 3.0;
+    float endJoint = 1.0 - smoothstep(0.0, 0.015, min(fract(z), 1.0 - fract(z)));
+    base *= (0.9 + 0.12 * Hash(board * 7.0 + floor(z))) * (1.0 - 0.35 * max(joint, endJoint));
+  } else if (vPattern == 2) {
+    // Box: darker along the edges of each face.
+    vec3 a = abs(vUnit) * 2.0;
+    vec3 e = (vScale - a * vScale) * 0.5;
+    float d = a.x > 0.999 ? min(e.y, e.z) : (a.y > 0.999 ? min(e.x, e.z) : min(e.x, e.y));
+    base *= 1.0 - 0.28 * (1.0 - smoothstep(0.0, min(0.12, 0.25 * min(min(vScale.x, vScale.y), vScale.z)), d));
+  }
+  vec3 color = mix(base * vLight + vAdd, base * 1.6 + vec3(0.1), vEmissive * 0.85);
+  fragColor = vec4(mix(color, uFogColor, vFog), clamp(vColor.a, 0.0, 1.0));
+}
+)";
+
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iShadow;

@@ -1,10 +1,13 @@
-// shaders.h: the GLSL ES 3.00 sources of the renderer's four programs.
+// shaders.h: the GLSL ES 3.00 sources of the renderer's five programs.
 //
 //   mesh      every MeshRenderer part, instanced per shape: hemisphere ambient, a sun with
 //             Blinn-Phong highlights set by roughness and metalness, a rim light that keeps
 //             silhouettes readable against the floor, emissive glow, distance fog, and a few surface
 //             patterns of the game's own (basketball seams, bevelled box edges, barrel hoops and
 //             coin rims, floor planks) computed from the unit-mesh position.
+//   surface   the large flat surfaces (floor, stands): the mesh look with the light per vertex and
+//             only the pattern, emissive mix and fog per pixel, for the pixels that most of a
+//             frame is made of.
 //   shadow    soft round contact shadows under the figures, instanced.
 //   particle  camera-facing soft discs, instanced; each particle blends between normal and
 //             additive by its glow.
@@ -17,6 +20,8 @@ namespace hs::render::shaders {
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;

@@ -1,7 +1,5 @@
 #include "platform/render/text.h"
 
-#include <stb/stb_truetype.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,73 +7,38 @@
 
 namespace hs::render {
 
-struct Font::Impl {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
-  float scale = 1;  // font units to bake pixels
-};
-
-Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::Font() = default;
 Font::~Font() = default;
 
-namespace {
-
-// The character set the game's texts use: ASCII, Latin-1 and a few marks.
-std::vector<uint32_t> CharacterSet() {
-  std::vector<uint32_t> cps;
-  for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
-  for (uint32_t c = 0xA1; c <= 0xFF; ++c) cps.push_back(c);
-  for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x2192u, 0x2605u,
-                     0x2665u, 0x25B6u, 0xFFFDu})
-    cps.push_back(c);
-  return cps;
-}
-
-}  // namespace
-
-bool Font::Load(std::vector<unsigned char> ttf, Atlas& atlas) {
-  impl_->data = std::move(ttf);
-  if (impl_->data.empty()) return false;
-  const int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) return false;
-  impl_->scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBakePixels);
-  int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
-  ascent_ = static_cast<float>(asc) * impl_->scale;
-  descent_ = static_cast<float>(-desc) * impl_->scale;
-  lineGap_ = static_cast<float>(gap) * impl_->scale;
-
-  const auto onEdge = static_cast<unsigned char>(128);
-  const float distScale = 128.0f / kSdfPadding;
-  for (uint32_t cp : CharacterSet()) {
-    const int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
-    if (index == 0 && cp != ' ') continue;
+bool Font::Load(std::span<const uint8_t> baked, Atlas& atlas, std::string& error) {
+  auto font = ParseBakedFont(baked, error);
+  if (!font) return false;
+  ascent_ = font->ascent;
+  descent_ = font->descent;
+  lineGap_ = font->lineGap;
+  glyphs_.clear();
+  for (const BakedGlyph& b : font->glyphs) {
     Glyph g;
-    int advance = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, index, &advance, &lsb);
-    g.advance = static_cast<float>(advance) * impl_->scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf =
-        stbtt_GetGlyphSDF(&impl_->info, impl_->scale, index, kSdfPadding, onEdge, distScale, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0) {
-      auto region = atlas.Allocate(w, h);
+    g.advance = b.advance;
+    if (b.width > 0 && b.height > 0) {
+      auto region = atlas.Allocate(b.width, b.height);
       if (!region) {
-        stbtt_FreeSDF(sdf, nullptr);
+        error = "the glyph atlas is full";
         return false;
       }
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+      for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
           uint8_t* px = atlas.Pixel(region->x + x, region->y + y);
           px[0] = px[1] = px[2] = 255;
-          px[3] = sdf[y * w + x];
+          px[3] = b.field[static_cast<size_t>(y) * static_cast<size_t>(b.width) + static_cast<size_t>(x)];
         }
       g.region = *region;
-      g.x0 = static_cast<float>(xoff);
-      g.y0 = static_cast<float>(yoff);
+      g.x0 = b.x0;
+      g.y0 = b.y0;
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
-    glyphs_[cp] = g;
+    glyphs_[b.codepoint] = g;
   }
+  kerning_ = std::move(font->kerning);
   auto q = glyphs_.find('?');
   if (q != glyphs_.end()) fallback_ = q->second;
   loaded_ = true;
@@ -88,10 +51,11 @@ const Glyph& Font::GlyphFor(uint32_t codepoint) const {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
-  if (!loaded_) return 0;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                          static_cast<int>(right))) *
-         impl_->scale;
+  const auto it = std::lower_bound(kerning_.begin(), kerning_.end(), KerningPair{left, right, 0},
+                                   [](const KerningPair& a, const KerningPair& b) {
+                                     return a.left != b.left ? a.left < b.left : a.right < b.right;
+                                   });
+  return it != kerning_.end() && it->left == left && it->right == right ? it->advance : 0.0f;
 }
 
 // ---- rich text ----------------------------------------------------------------------------------
@@ -163,9 +127,19 @@ std::string_view Unquote(std::string_view v) {
 
 std::vector<RichChar> ParseRichText(std::string_view text, Color base, float sizePixels, bool rich) {
   std::vector<RichChar> out;
+  TextScratch scratch;
+  ParseRichText(text, base, sizePixels, rich, out, scratch);
+  return out;
+}
+
+void ParseRichText(std::string_view text, Color base, float sizePixels, bool rich, std::vector<RichChar>& out,
+                   TextScratch& scratch) {
+  out.clear();
   out.reserve(text.size());
-  std::vector<Color> colors{base};
-  std::vector<float> sizes{sizePixels};
+  std::vector<Color>& colors = scratch.colors;
+  std::vector<float>& sizes = scratch.sizes;
+  colors.assign(1, base);
+  sizes.assign(1, sizePixels);
   size_t i = 0;
   while (i < text.size()) {
     if (rich && text[i] == '<') {
@@ -181,9 +155,12 @@ std::vector<RichChar> ParseRichText(std::string_view text, Color base, float siz
         } else if (tag == "/color") {
           if (colors.size() > 1) colors.pop_back();
         } else if (tag.rfind("size=", 0) == 0) {
-          std::string v(Unquote(tag.substr(5)));
+          // The tag is at most 40 bytes long, so its value fits a small buffer for strtof.
+          const std::string_view v = Unquote(tag.substr(5));
+          char number[48] = {};
+          v.copy(number, sizeof number - 1);
           const bool percent = !v.empty() && v.back() == '%';
-          float n = std::strtof(v.c_str(), nullptr);
+          float n = std::strtof(number, nullptr);
           if (!(n > 0)) n = percent ? 100 : sizes.back();
           sizes.push_back(percent ? sizePixels * n / 100 : n * (sizePixels / std::max(sizes.front(), 1e-3f)));
         } else if (tag == "/size") {
@@ -203,18 +180,11 @@ std::vector<RichChar> ParseRichText(std::string_view text, Color base, float siz
     const uint32_t cp = DecodeUtf8(text, i);
     out.push_back({cp, colors.back(), sizes.back()});
   }
-  return out;
 }
 
 // ---- layout -------------------------------------------------------------------------------------
 
 namespace {
-
-struct Line {
-  size_t begin = 0, end = 0;  // characters [begin, end), without the break
-  float width = 0;
-  float size = 0;             // the largest em size on the line
-};
 
 float Advance(const Font& font, const RichChar& c, const RichChar* next) {
   const float scale = c.size / Font::kBakePixels;
@@ -228,8 +198,20 @@ float Advance(const Font& font, const RichChar& c, const RichChar* next) {
 TextLayout LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth, float rectHeight,
                       TextAlignment alignment, bool wrap) {
   TextLayout out;
-  if (!font.loaded()) return out;
-  std::vector<Line> lines;
+  TextScratch scratch;
+  LayoutText(font, chars, rectWidth, rectHeight, alignment, wrap, out, scratch);
+  return out;
+}
+
+void LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth, float rectHeight,
+                TextAlignment alignment, bool wrap, TextLayout& out, TextScratch& scratch) {
+  out.glyphs.clear();
+  out.width = out.height = 0;
+  out.lines = 0;
+  if (!font.loaded()) return;
+  using Line = TextLine;
+  std::vector<Line>& lines = scratch.lines;
+  lines.clear();
   Line line;
   size_t lastSpace = static_cast<size_t>(-1);
   auto finish = [&](size_t end, size_t nextBegin) {
@@ -297,7 +279,6 @@ TextLayout LayoutText(const Font& font, const std::vector<RichChar>& chars, floa
   out.width = blockWidth;
   out.height = blockHeight;
   out.lines = static_cast<int>(lines.size());
-  return out;
 }
 
 float MeasureLine(const Font& font, std::string_view text, float sizePixels) {

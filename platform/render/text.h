@@ -1,9 +1,9 @@
 // text.h: the glyph atlas and text layout of every label, popup and caption.
 //
-// Font loads a TrueType font with stb_truetype and bakes each glyph it serves as a signed distance
-// field into the atlas: the distance to the outline, 0.5 on the edge, so that one bake stays sharp
-// at any size and gives outlines for free. Sizes are em sizes in pixels (a label's font size times
-// its canvas's scale).
+// Font loads the font the build baked (baked_font.h: each glyph of the game's character set a signed
+// distance field, the distance to the outline with 0.5 on the edge, so that one bake stays sharp at
+// any size and gives outlines for free) and copies its fields into the atlas. Sizes are em sizes in
+// pixels (a label's font size times its canvas's scale).
 //
 // Rich text: ParseRichText reads <color=#rrggbb>, <color=#rrggbbaa>, <color=name>, <size=N> (pixels
 // at the label's scale, or N% of it) and their closing tags, and <b>/<i>, which are accepted and
@@ -15,7 +15,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +23,7 @@
 
 #include "platform/core/color.h"
 #include "platform/render/atlas.h"
+#include "platform/render/baked_font.h"
 #include "platform/ui/label.h"
 
 namespace hs::render {
@@ -35,8 +36,8 @@ struct Glyph {
 
 class Font {
  public:
-  static constexpr float kBakePixels = 40;   // em size the distance fields are baked at
-  static constexpr int kSdfPadding = 6;      // bake pixels of field around each glyph
+  static constexpr float kBakePixels = kGlyphBakePixels;  // em size the distance fields are baked at
+  static constexpr int kSdfPadding = kGlyphSdfPadding;     // bake pixels of field around each glyph
   // Distance-field units: the edge is at 0.5, and one bake pixel is this much of the 0..1 range.
   static constexpr float kUnitsPerPixel = 0.5f / kSdfPadding;
 
@@ -45,9 +46,9 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // Parses the font and bakes the game's character set into `atlas`. False when the data is not a
-  // font or the atlas is full.
-  bool Load(std::vector<unsigned char> ttf, Atlas& atlas);
+  // Reads a baked font and copies its glyphs into `atlas`. False with the reason in `error` when
+  // the data is not a baked font or the atlas is full.
+  bool Load(std::span<const uint8_t> baked, Atlas& atlas, std::string& error);
   [[nodiscard]] bool loaded() const noexcept { return loaded_; }
 
   // The glyph for a code point; '?' for one the set does not hold.
@@ -59,8 +60,7 @@ class Font {
   [[nodiscard]] float lineGap() const noexcept { return lineGap_; }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::vector<KerningPair> kerning_;  // sorted by (left, right)
   std::unordered_map<uint32_t, Glyph> glyphs_;
   Glyph fallback_;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
@@ -73,8 +73,26 @@ struct RichChar {
   float size;  // em size in pixels
 };
 
+// One line of a layout: characters [begin, end) without the break.
+struct TextLine {
+  size_t begin = 0, end = 0;
+  float width = 0;
+  float size = 0;  // the largest em size on the line
+};
+
+// Buffers that parsing and layout reuse, so that text drawn every frame allocates nothing once they
+// have grown to the longest text.
+struct TextScratch {
+  std::vector<Color> colors;
+  std::vector<float> sizes;
+  std::vector<TextLine> lines;
+};
+
 // Decodes UTF-8 (invalid bytes read as U+FFFD) and applies the tags when `rich` is on.
 [[nodiscard]] std::vector<RichChar> ParseRichText(std::string_view text, Color base, float sizePixels, bool rich);
+// The same into `out` (replaced), with the tag stacks in `scratch`.
+void ParseRichText(std::string_view text, Color base, float sizePixels, bool rich, std::vector<RichChar>& out,
+                   TextScratch& scratch);
 
 struct PlacedGlyph {
   const Glyph* glyph;
@@ -91,6 +109,9 @@ struct TextLayout {
 
 [[nodiscard]] TextLayout LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth,
                                     float rectHeight, TextAlignment alignment, bool wrap = true);
+// The same into `out` (replaced), with the lines in `scratch`.
+void LayoutText(const Font& font, const std::vector<RichChar>& chars, float rectWidth, float rectHeight,
+                TextAlignment alignment, bool wrap, TextLayout& out, TextScratch& scratch);
 
 // Plain text: the width in pixels of one line at an em size.
 [[nodiscard]] float MeasureLine(const Font& font, std::string_view text, float sizePixels);

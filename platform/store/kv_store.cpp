@@ -35,6 +35,7 @@ KeyValueStore::KeyValueStore() : onMessage(PrintToStderr) {}
 
 bool KeyValueStore::Open(const fs::path& dir) {
   values_.clear();
+  rangeReported_.clear();
   file_.clear();
   persistent_ = false;
   writeFailing_ = false;
@@ -99,6 +100,20 @@ float KeyValueStore::GetFloat(std::string_view key, float fallback) const noexce
   if (it == values_.end()) return fallback;
   if (const int* value = std::get_if<int>(&it->second)) return static_cast<float>(*value);
   return std::get<float>(it->second);
+}
+
+int KeyValueStore::GetIntInRange(std::string_view key, int fallback, int lo, int hi) {
+  const int value = GetInt(key, fallback);
+  if (value >= lo && value <= hi) return value;
+  const int read = value < lo ? lo : hi;
+  if (rangeReported_.emplace(key).second) {
+    // Appended piece by piece: `"\"" + std::string(key)` trips g++ 12's false -Wrestrict at -O2.
+    std::string message = std::string("\"").append(key).append("\" holds ");
+    message += std::to_string(value) + ", outside " + std::to_string(lo) + " to " + std::to_string(hi) + "; read as " +
+               std::to_string(read);
+    Report(message);
+  }
+  return read;
 }
 
 std::optional<StoreValue> KeyValueStore::Get(std::string_view key) const {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ class KeyValueStore {
   // An int key reads as that int converted to float, so a value saved as a whole number still reads
   // back as a number.
   [[nodiscard]] float GetFloat(std::string_view key, float fallback = 0) const noexcept;
+  // GetInt read into [lo, hi]: a stored value outside it (an edited or damaged save) reads as the
+  // nearer end, and is told once per key through onMessage. The stored value itself is kept.
+  [[nodiscard]] int GetIntInRange(std::string_view key, int fallback, int lo, int hi);
   [[nodiscard]] std::optional<StoreValue> Get(std::string_view key) const;
   // All keys in sorted order, for state dumps.
   [[nodiscard]] std::vector<std::string> Keys() const;
@@ -70,6 +74,7 @@ class KeyValueStore {
   bool persistent_ = false;
   bool writeFailing_ = false;        // the file on disk is behind memory
   bool nonFiniteReported_ = false;
+  std::set<std::string, std::less<>> rangeReported_;  // keys told to be out of range
 };
 
 }  // namespace hs

@@ -35,6 +35,12 @@ Vec2 Canvas::size() const noexcept {
 
 void Canvas::OnCreate() { UISystem::Install(engine()); }
 
+void Canvas::OnEnable() { UISystem::Install(engine()).canvases_.Join(*this, listSlot_); }
+
+void Canvas::OnDisable() {
+  if (UISystem* ui = engine().GetSystem<UISystem>()) ui->canvases_.Leave(*this, listSlot_);
+}
+
 CanvasGroupState ResolveCanvasGroups(const GameObject& object) noexcept {
   CanvasGroupState state;
   for (const Transform* t = &object.transform(); t; t = t->parent()) {

@@ -14,6 +14,8 @@
 // off. Disabled group components and groups on inactive objects count for nothing.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/core/object.h"
 
 namespace hs {
@@ -42,12 +44,16 @@ class Canvas : public Component {
 
   // Makes sure the engine has a UI system to dispatch taps to this canvas.
   void OnCreate() override;
+  // Joins and leaves the UI system's list of canvases on show, which the draw order walks.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Vec2 referenceResolution_ = kReferenceResolution;
   float match_ = 0;
   bool scaleWithScreen_ = true;
   int sortOrder_ = 0;
+  size_t listSlot_ = static_cast<size_t>(-1);
 };
 
 class CanvasGroup : public Component {

@@ -27,12 +27,7 @@ Button* EnabledButton(const GameObject& o) noexcept {
   return nullptr;
 }
 
-// A drawn graphic, and whether the canvas groups above it let it catch taps.
-struct Entry {
-  Graphic* graphic;
-  bool blocksRaycasts;
-};
-
+template <class Entry>
 void Visit(const GameObject& o, bool blocksRaycasts, std::vector<Entry>& out) {
   if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts())
     blocksRaycasts = false;
@@ -43,19 +38,22 @@ void Visit(const GameObject& o, bool blocksRaycasts, std::vector<Entry>& out) {
     if (child->gameObject().activeSelf()) Visit(child->gameObject(), blocksRaycasts, out);
 }
 
-// Every drawn graphic, back to front.
-std::vector<Entry> Collect(const Engine& engine) {
-  std::vector<Canvas*> roots;
-  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
-    if (c->enabled() && !HasCanvasAbove(c->gameObject())) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
-  std::vector<Entry> out;
-  for (const Canvas* c : roots) Visit(c->gameObject(), true, out);
-  return out;
-}
-
 }  // namespace
+
+const std::vector<UISystem::Entry>& UISystem::Collect() const {
+  roots_.clear();
+  canvases_.ForEach([&](Canvas& c) {
+    if (!HasCanvasAbove(c.gameObject())) roots_.push_back(&c);
+  });
+  // Root canvases by sort order, ties in creation order.
+  std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
+    return a->creationOrder() < b->creationOrder();
+  });
+  entries_.clear();
+  for (const Canvas* c : roots_) Visit(c->gameObject(), true, entries_);
+  return entries_;
+}
 
 UISystem& UISystem::Install(Engine& engine) {
   if (UISystem* existing = engine.GetSystem<UISystem>()) return *existing;
@@ -64,12 +62,17 @@ UISystem& UISystem::Install(Engine& engine) {
 
 std::vector<Graphic*> UISystem::DrawOrder() const {
   std::vector<Graphic*> out;
-  for (const Entry& e : Collect(engine_)) out.push_back(e.graphic);
+  DrawOrder(out);
   return out;
 }
 
+void UISystem::DrawOrder(std::vector<Graphic*>& out) const {
+  out.clear();
+  for (const Entry& e : Collect()) out.push_back(e.graphic);
+}
+
 std::vector<Graphic*> UISystem::RaycastAll(Vec2 screenPoint) const {
-  const std::vector<Entry> entries = Collect(engine_);
+  const std::vector<Entry>& entries = Collect();
   std::vector<Graphic*> out;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     if (it->blocksRaycasts && it->graphic->raycastTarget() &&
@@ -94,6 +97,7 @@ Button* UISystem::ButtonAt(Vec2 screenPoint) const {
 Button* UISystem::pressedButton() const noexcept { return pressed_.Get(); }
 
 void UISystem::Step(Engine& /*engine*/) {
+  canvases_.Compact();  // between walks: close the holes that canvases leaving made
   const Input& in = engine_.input();
   const Vec2 at = in.pointerPosition();
   if (in.GetPointerDown()) {

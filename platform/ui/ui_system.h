@@ -22,12 +22,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_list.h"
 #include "platform/core/engine.h"
 #include "platform/ui/sprite_list.h"
 
 namespace hs {
 
 class Button;
+class Canvas;
 class Graphic;
 class Label;
 
@@ -42,6 +44,9 @@ class UISystem : public System {
 
   // Every graphic that is drawn, back to front.
   [[nodiscard]] std::vector<Graphic*> DrawOrder() const;
+  // The same into `out` (replaced); allocates nothing once `out` and the system's own buffers have
+  // grown to the HUD's size, so a renderer can ask every frame.
+  void DrawOrder(std::vector<Graphic*>& out) const;
   // The raycast targets under the screen point that take taps, topmost first.
   [[nodiscard]] std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
   // The topmost of them, or nullptr.
@@ -67,9 +72,21 @@ class UISystem : public System {
   void TraceLabelWrites();
 
  private:
+  friend class Canvas;
+  // A drawn graphic, and whether the canvas groups above it let it catch taps.
+  struct Entry {
+    Graphic* graphic;
+    bool blocksRaycasts;
+  };
+  // Every drawn graphic, back to front, into entries_ (reused).
+  const std::vector<Entry>& Collect() const;
+
   Engine& engine_;
   Ref<Button> pressed_;
   SpriteList sprites_;
+  ComponentList<Canvas> canvases_;  // active and enabled, in the order they were enabled
+  mutable std::vector<Canvas*> roots_;
+  mutable std::vector<Entry> entries_;
 };
 
 }  // namespace hs

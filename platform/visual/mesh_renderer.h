@@ -7,9 +7,13 @@
 // animation (an arm, a head) sits on a child object that the animation poses, or names its animation
 // role, which the renderer reads together with the object's Animator state.
 //
+// Every enabled part on an active object is listed in the engine's VisualRegistry
+// (visual_registry.h), which is where the renderer finds them.
+//
 // Needs only the core.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -48,6 +52,13 @@ class MeshRenderer : public Component {
   float roughness = 0.6f;
   AnimRole role = AnimRole::None;
   bool castShadow = true;
+
+  // Joins and leaves the engine's VisualRegistry, the list the renderer draws from.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  size_t registrySlot_ = static_cast<size_t>(-1);
 };
 
 }  // namespace hs

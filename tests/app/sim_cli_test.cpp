@@ -90,7 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"{\"at\": 1, \"do\": \"tap\", \"x\": 5}", "\"x\" and \"y\""},
                       BadLine{"{\"at\": 1, \"do\": \"key\", \"key\": \"Ctrl\"}", "unknown key \"Ctrl\""},
                       BadLine{"{\"at\": 1, \"do\": \"click\"}", "\"button\""},
-                      BadLine{"{\"at\": 1, \"do\": \"tapObject\", \"kind\": \"enemy\"}", "\"coin\" or \"barrel\""}));
+                      BadLine{"{\"at\": 1, \"do\": \"tapObject\", \"kind\": \"enemy\"}", "\"coin\" or \"barrel\""},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\"}", "ball needs \"damage\""},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": -5}", "from 0 to 1000000"},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": 1e39}", "from 0 to 1000000"},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": 5, \"fire\": 1}", "\"fire\" must be true or false"}));
+
+TEST(Script, ABallCarriesItsDamageAndFlagsWhichDefaultToFalse) {
+  auto r = ParseScript("{\"at\": 1, \"do\": \"ball\", \"damage\": 12.5, \"bomb\": true, \"ricochet\": true}\n"
+                       "{\"at\": 2, \"do\": \"ball\", \"damage\": 0}",
+                       "s.jsonl");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptAction>>(r)) << std::get<ScriptError>(r).message;
+  const auto& a = std::get<std::vector<ScriptAction>>(r);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].kind, ScriptAction::Kind::Ball);
+  EXPECT_EQ(a[0].damage, 12.5f);
+  EXPECT_TRUE(a[0].bomb);
+  EXPECT_FALSE(a[0].fire);
+  EXPECT_TRUE(a[0].ricochet);
+  EXPECT_FALSE(a[1].bomb || a[1].fire || a[1].ricochet);
+}
 
 }  // namespace
 }  // namespace hs::sim

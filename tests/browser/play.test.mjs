@@ -64,7 +64,8 @@ test('plays on a phone in the browser and keeps its save across a reload', { tim
     await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
     await page.waitForSelector('#start .tap:text("Tap to play")');
 
-    // The canvas fills the screen at the device's resolution and takes every touch itself.
+    // The canvas fills the screen at the device's resolution (the HUD is drawn at it; only the 3D
+    // scene is drawn at a lower scale) and takes every touch itself.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, touchAction: getComputedStyle(c).touchAction };

@@ -3,6 +3,7 @@
 // nothing to full size).
 #include "platform/render/pose.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -30,16 +31,16 @@ TEST(MotionFromStateName, NamesOfTheGamesClipsAndStates) {
   EXPECT_EQ(MotionFromStateName(""), Motion::None);
 }
 
-// Every state of the content's animation controllers moves: none falls through to a pose that
-// looks like standing still except the idle ones.
-TEST(MotionFromStateName, EveryContentStateThatIsNotIdleMoves) {
-  const std::filesystem::path dir = std::filesystem::path(HS_CONTENT_DIR) / "controllers";
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no controllers in the content";
+// Every state of the animation controllers in `dir` moves: none falls through to a pose that looks
+// like standing still except the idle ones. The project ships its controllers, so a missing folder
+// or an unreadable file is a failure, never a reason to skip.
+void ExpectEveryStateThatIsNotIdleMoves(const std::filesystem::path& dir) {
+  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir << " is missing: the content has no controllers";
   int states = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path());
     const auto doc = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(doc.is_discarded()) << entry.path();
+    ASSERT_FALSE(doc.is_discarded()) << entry.path() << " is not JSON";
     for (const auto& s : doc.value("states", nlohmann::json::array())) {
       const std::string name = s.value("name", "");
       const std::string clip = s.contains("clip") ? s["clip"].value("name", "") : "";
@@ -52,7 +53,17 @@ TEST(MotionFromStateName, EveryContentStateThatIsNotIdleMoves) {
       ++states;
     }
   }
-  EXPECT_GT(states, 0);
+  EXPECT_GT(states, 0) << dir << " holds no states";
+}
+
+TEST(MotionFromStateName, EveryContentStateThatIsNotIdleMoves) {
+  ExpectEveryStateThatIsNotIdleMoves(std::filesystem::path(HS_CONTENT_DIR) / "controllers");
+}
+
+// The check fails on content that is not there, where it used to skip.
+TEST(MotionFromStateName, AMissingControllerFolderFails) {
+  EXPECT_FATAL_FAILURE(ExpectEveryStateThatIsNotIdleMoves(std::filesystem::path(HS_TEST_FIXTURES) / "no_content" / "controllers"),
+                       "is missing");
 }
 
 TEST(PartPose, WalkingSwingsTheLegsInOppositionAndTheArmsAgainstThem) {

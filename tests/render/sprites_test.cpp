@@ -2,6 +2,7 @@
 // coin, a skill icon as its ball kind with its badge, a bar as a bar), never as a stray shape.
 #include "platform/render/sprites.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -62,9 +63,9 @@ TEST_F(SpriteTest, PaintedIconsHaveCoverageAndClearCorners) {
   EXPECT_EQ(atlas_.Pixel(coin->x + coin->w / 2, coin->y + coin->h / 2)[3], 255);
 }
 
-// Every icon name in the content files draws as a painted icon.
-TEST_F(SpriteTest, EveryIconNamedInTheContentIsPainted) {
-  std::set<std::string> names;
+// The icon names of the content files in `dir` ("icon" and "icons" at any depth). The project ships
+// its content, so an unreadable file or a content with no icons is a failure, never a reason to skip.
+void CollectIconNames(const std::filesystem::path& dir, std::set<std::string>& names) {
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& j, const std::string& key) {
     if (j.is_object()) {
       for (auto it = j.begin(); it != j.end(); ++it) walk(it.value(), it.key());
@@ -74,14 +75,33 @@ TEST_F(SpriteTest, EveryIconNamedInTheContentIsPainted) {
       names.insert(j.get<std::string>());
     }
   };
-  for (const auto& entry : std::filesystem::directory_iterator(HS_CONTENT_DIR)) {
+  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir << " is missing";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".json") continue;
     std::ifstream in(entry.path());
     const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_discarded()) walk(doc, "");
+    ASSERT_FALSE(doc.is_discarded()) << entry.path() << " is not JSON";
+    walk(doc, "");
   }
-  if (names.empty()) GTEST_SKIP() << "the content names no icons";
+  ASSERT_FALSE(names.empty()) << dir << " names no icons";
+}
+
+// Every icon name in the content files draws as a painted icon.
+TEST_F(SpriteTest, EveryIconNamedInTheContentIsPainted) {
+  std::set<std::string> names;
+  ASSERT_NO_FATAL_FAILURE(CollectIconNames(HS_CONTENT_DIR, names));
   for (const std::string& n : names) EXPECT_EQ(book_.StyleFor(n).kind, SpriteKind::Painted) << n;
+}
+
+// Content with no icons, or a file that does not read, fails the check where it used to skip it.
+void CollectFrom(const char* fixture) {
+  std::set<std::string> names;
+  CollectIconNames(std::filesystem::path(HS_TEST_FIXTURES) / fixture, names);
+}
+
+TEST(IconNames, ContentWithoutIconsOrWithABrokenFileFails) {
+  EXPECT_FATAL_FAILURE(CollectFrom("no_content"), "names no icons");
+  EXPECT_FATAL_FAILURE(CollectFrom("broken_content"), "is not JSON");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace hs::render {
 namespace {
@@ -14,17 +15,18 @@ namespace {
 class TextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::ifstream in(std::filesystem::path(HS_CONTENT_DIR) / "fonts/DejaVuSans-Bold.ttf", std::ios::binary);
-    std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(HS_BAKED_FONT, std::ios::binary);
+    std::vector<unsigned char> baked{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     atlas_ = new Atlas(1024, 2048);
     font_ = new Font();
-    loaded_ = font_->Load(std::move(ttf), *atlas_);
+    std::string error;
+    loaded_ = font_->Load(baked, *atlas_, error);
   }
   static void TearDownTestSuite() {
     delete font_;
     delete atlas_;
   }
-  void SetUp() override { ASSERT_TRUE(loaded_) << "the shipped font does not load"; }
+  void SetUp() override { ASSERT_TRUE(loaded_) << "the font the build baked does not load"; }
 
   static std::string Codepoints(const std::vector<RichChar>& chars) {
     std::string s;

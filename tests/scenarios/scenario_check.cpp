@@ -19,7 +19,12 @@
 // patterns must match equally many lines, {"count": {"ev": "spawn"}, "of": {"ev": "idle"}}.
 // Relative paths in "args" (a "--content" folder) are relative to the folder ctest runs the
 // scenarios in, the build's tests/scenarios.
-// Each failed check prints the scenario line and what was found instead.
+//
+// The harness refuses to pass a scenario that tests nothing: a file with no check at all, a pattern
+// naming an event or a field that the trace never writes (app/sim/trace_events.h lists them), a
+// trace line that is not a JSON object, and a trace line using a name that list does not have. A
+// bad scenario file exits with status 2 before the program runs; a failed check with status 1.
+// Each failure prints the scenario line and what was found instead.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,14 +34,19 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/sim/trace_events.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+constexpr const char* kEventList = "app/sim/trace_events.h";
 
 struct Scenario {
   std::vector<std::string> args;
@@ -53,8 +63,94 @@ std::string ReadText(const fs::path& p) {
   return ss.str();
 }
 
+// ---- what a scenario may ask for ------------------------------------------------------------------
+
+bool IsRange(const json& v) { return v.is_object() && (v.contains("min") || v.contains("max")); }
+
+// Why a range is malformed, or "" when it is sound: only numeric "min" and "max".
+std::string RangeProblem(const json& v) {
+  for (auto& [k, bound] : v.items()) {
+    if (k != "min" && k != "max") return "a range has only \"min\" and \"max\", not \"" + k + "\"";
+    if (!bound.is_number()) return "the range's \"" + k + "\" is not a number";
+  }
+  return "";
+}
+
+// Why a trace pattern can never be a real test, or "" when it is sound: every field it names must be
+// one the trace writes, for its event when it names one, else for some event.
+std::string TracePatternProblem(const json& pattern) {
+  if (!pattern.is_object() || pattern.empty()) return "a trace pattern is an object with at least one field";
+  const hs::sim::TraceEventFields* event = nullptr;
+  if (auto ev = pattern.find("ev"); ev != pattern.end()) {
+    if (!ev->is_string()) return "\"ev\" must be an event name";
+    event = hs::sim::FindTraceEvent(ev->get<std::string>());
+    if (!event) return "the trace never writes an event \"" + ev->get<std::string>() + "\" (see " + kEventList + ")";
+  }
+  for (auto& [field, value] : pattern.items()) {
+    if (event && !hs::sim::IsTraceField(*event, field))
+      return "the trace's \"" + std::string(event->event) + "\" lines have no field \"" + field + "\" (see " +
+             kEventList + ")";
+    if (!event) {
+      bool somewhere = hs::sim::HasWord(hs::sim::kTraceLineFields, field);
+      for (const auto& e : hs::sim::kTraceEvents) somewhere = somewhere || hs::sim::HasWord(e.fields, field);
+      if (!somewhere) return "no trace line has a field \"" + field + "\" (see " + kEventList + ")";
+    }
+    if (IsRange(value))
+      if (std::string why = RangeProblem(value); !why.empty()) return why;
+  }
+  return "";
+}
+
+// Why a check line is malformed, or "" when it is sound. A key the harness does not read (a typo
+// such as "aftr") would silently weaken the check, so every key must be known.
+std::string CheckProblem(const json& c) {
+  auto onlyKeys = [&](std::initializer_list<const char*> allowed) -> std::string {
+    for (auto& [k, v] : c.items()) {
+      bool known = false;
+      for (const char* a : allowed) known = known || k == a;
+      if (!known) return "unknown key \"" + k + "\" in this check";
+    }
+    return "";
+  };
+  if (c.contains("expect")) {
+    if (std::string why = onlyKeys({"expect", "after"}); !why.empty()) return why;
+    if (c.contains("after") && !c["after"].is_number()) return "\"after\" must be a number of seconds";
+    return TracePatternProblem(c["expect"]);
+  }
+  if (c.contains("never")) {
+    if (std::string why = onlyKeys({"never"}); !why.empty()) return why;
+    return TracePatternProblem(c["never"]);
+  }
+  if (c.contains("count")) {
+    if (std::string why = onlyKeys({"count", "of"}); !why.empty()) return why;
+    if (!c.contains("of")) return "a count needs \"of\", the pattern to count";
+    const json& n = c["count"];
+    if (n.is_object()) {
+      if (std::string why = TracePatternProblem(n); !why.empty()) return why;
+    } else if (!n.is_number_unsigned()) {
+      return "\"count\" must be a whole number or a trace pattern";
+    }
+    return TracePatternProblem(c["of"]);
+  }
+  if (c.contains("dump")) {
+    if (std::string why = onlyKeys({"dump"}); !why.empty()) return why;
+    if (!c["dump"].is_object() || c["dump"].empty()) return "a dump check is an object with at least one field";
+    return "";
+  }
+  return "unknown check (expect, never, count, dump)";
+}
+
 bool Parse(const fs::path& file, Scenario& s) {
   std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
+    return false;
+  }
+  bool ok = true;
+  auto bad = [&](int n, const std::string& why) {
+    std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), n, why.c_str());
+    ok = false;
+  };
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -62,17 +158,38 @@ bool Parse(const fs::path& file, Scenario& s) {
     if (line.find_first_not_of(" \t\r") == std::string::npos || line.rfind('#', 0) == 0) continue;
     json j = json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-      std::fprintf(stderr, "%s:%d: not a JSON object\n", file.c_str(), n);
-      return false;
+      bad(n, "not a JSON object");
+      continue;
     }
-    if (j.contains("do")) s.script += line + "\n";
-    else if (j.contains("args")) for (auto& a : j["args"]) s.args.push_back(a.get<std::string>());
-    else if (j.contains("save")) s.save = j["save"];
-    else if (j.contains("same_trace_twice")) s.twice = true;
-    else s.checks.emplace_back(n, j);
+    if (j.contains("do")) {
+      s.script += line + "\n";
+    } else if (j.contains("args")) {
+      if (!j["args"].is_array()) bad(n, "\"args\" must be a list of strings");
+      else
+        for (auto& a : j["args"]) {
+          if (a.is_string()) s.args.push_back(a.get<std::string>());
+          else bad(n, "\"args\" must be a list of strings");
+        }
+    } else if (j.contains("save")) {
+      if (j["save"].is_object()) s.save = j["save"];
+      else bad(n, "\"save\" must be an object of keys and numbers");
+    } else if (j.contains("same_trace_twice")) {
+      s.twice = true;
+    } else if (std::string why = CheckProblem(j); !why.empty()) {
+      bad(n, why);
+    } else {
+      s.checks.emplace_back(n, j);
+    }
   }
-  return true;
+  if (ok && s.checks.empty() && !s.twice) {
+    std::fprintf(stderr, "%s: checks nothing (add an expect, never, count, dump or same_trace_twice line)\n",
+                 file.c_str());
+    ok = false;
+  }
+  return ok;
 }
+
+// ---- running the program ----------------------------------------------------------------------------
 
 void WriteSave(const fs::path& dir, const json& save) {
   fs::create_directories(dir);
@@ -108,11 +225,47 @@ int RunSim(const std::string& exe, const Scenario& s, const fs::path& work, cons
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
+// Why a trace line does not belong in the trace, or "" when it does: a JSON object that starts with
+// the line fields and uses only the listed names.
+std::string TraceLineProblem(const json& line) {
+  if (line.is_discarded() || !line.is_object()) return "not a JSON object";
+  for (const char* f : {"t", "g", "f"})
+    if (!line.contains(f) || !line[f].is_number()) return std::string("no number \"") + f + "\"";
+  if (!line.contains("ev") || !line["ev"].is_string()) return "no event name \"ev\"";
+  const std::string ev = line["ev"].get<std::string>();
+  const hs::sim::TraceEventFields* event = hs::sim::FindTraceEvent(ev);
+  if (!event) return "event \"" + ev + "\" is not listed in " + kEventList;
+  for (auto& [field, value] : line.items())
+    if (!hs::sim::IsTraceField(*event, field))
+      return "field \"" + field + "\" of event \"" + ev + "\" is not listed in " + kEventList;
+  return "";
+}
+
+// The trace's lines; false (with each distinct problem printed once) when any line is unsound.
+bool ReadTrace(const fs::path& file, const fs::path& scenario, std::vector<json>& trace) {
+  if (!fs::exists(file)) {
+    std::fprintf(stderr, "%s: the program wrote no trace\n", scenario.c_str());
+    return false;
+  }
+  std::istringstream lines(ReadText(file));
+  std::set<std::string> told;
+  int n = 0;
+  for (std::string l; std::getline(lines, l);) {
+    ++n;
+    trace.push_back(json::parse(l, nullptr, false));
+    if (std::string why = TraceLineProblem(trace.back()); !why.empty() && told.insert(why).second)
+      std::fprintf(stderr, "%s: trace line %d: %s: %s\n", scenario.c_str(), n, why.c_str(), l.substr(0, 200).c_str());
+  }
+  return told.empty();
+}
+
+// ---- checking -------------------------------------------------------------------------------------
+
 bool Has(const json& line, const json& fields) {
   for (auto& [k, v] : fields.items()) {
     auto it = line.find(k);
     if (it == line.end()) return false;
-    if (v.is_object() && it->is_number() && (v.contains("min") || v.contains("max"))) {
+    if (IsRange(v) && it->is_number()) {
       const double x = it->get<double>();
       if (v.contains("min") && x < v["min"].get<double>()) return false;
       if (v.contains("max") && x > v["max"].get<double>()) return false;
@@ -127,30 +280,7 @@ bool Has(const json& line, const json& fields) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: scenario_check SIM_EXE SCENARIO_FILE\n");
-    return 2;
-  }
-  const std::string exe = argv[1];
-  const fs::path file = argv[2];
-  Scenario s;
-  if (!Parse(file, s)) return 2;
-  const fs::path work = fs::temp_directory_path() / ("hs-scenario-" + file.stem().string() + "-" + std::to_string(getpid()));
-  fs::create_directories(work);
-
-  if (int rc = RunSim(exe, s, work, "a"); rc != 0) {
-    std::fprintf(stderr, "%s: hoopsiege sim exited with status %d\n", file.c_str(), rc);
-    return 1;
-  }
-  const std::string traceText = ReadText(work / "trace-a.jsonl");
-  std::vector<json> trace;
-  std::istringstream lines(traceText);
-  for (std::string l; std::getline(lines, l);) trace.push_back(json::parse(l, nullptr, false));
-  const json dump = json::parse(ReadText(work / "dump-a.json"), nullptr, false);
-
+int CheckAll(const fs::path& file, const Scenario& s, const std::vector<json>& trace, const json& dump) {
   int failures = 0;
   size_t cursor = 0;
   double lastG = 0;  // game time of the last expected line
@@ -190,13 +320,37 @@ int main(int argc, char** argv) {
       }
       if (n != want) fail("found " + std::to_string(n) + " lines, not " + std::to_string(want));
     } else if (c.contains("dump")) {
-      if (!Has(dump, c["dump"])) fail("dump is " + dump.dump());
-    } else {
-      fail("unknown check");
+      if (dump.is_discarded()) fail("the program wrote no readable dump");
+      else if (!Has(dump, c["dump"])) fail("dump is " + dump.dump());
     }
   }
+  return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: scenario_check SIM_EXE SCENARIO_FILE\n");
+    return 2;
+  }
+  const std::string exe = argv[1];
+  const fs::path file = argv[2];
+  Scenario s;
+  if (!Parse(file, s)) return 2;
+  const fs::path work = fs::temp_directory_path() / ("hs-scenario-" + file.stem().string() + "-" + std::to_string(getpid()));
+  fs::create_directories(work);
+
+  if (int rc = RunSim(exe, s, work, "a"); rc != 0) {
+    std::fprintf(stderr, "%s: hoopsiege sim exited with status %d\n", file.c_str(), rc);
+    return 1;
+  }
+  std::vector<json> trace;
+  int failures = ReadTrace(work / "trace-a.jsonl", file, trace) ? 0 : 1;
+  const json dump = json::parse(ReadText(work / "dump-a.json"), nullptr, false);
+  failures += CheckAll(file, s, trace, dump);
   if (s.twice) {
-    if (RunSim(exe, s, work, "b") != 0 || ReadText(work / "trace-b.jsonl") != traceText) {
+    if (RunSim(exe, s, work, "b") != 0 || ReadText(work / "trace-b.jsonl") != ReadText(work / "trace-a.jsonl")) {
       ++failures;
       std::fprintf(stderr, "%s: a second run gave a different trace\n", file.c_str());
     }

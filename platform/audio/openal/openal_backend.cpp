@@ -6,17 +6,48 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 namespace hs {
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// ALSA's error handler type (alsa/error.h), declared here so that the build needs no ALSA headers.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine with no sound card, OpenAL Soft's ALSA back end makes libasound print eight lines of
+// configuration errors, and OpenAL Soft one of its own, before the open fails; the game's notice
+// says the same in one line. So both are quietened before the device opens: libasound through its
+// error handler, OpenAL Soft through its log level (unless ALSOFT_LOGLEVEL is set, for someone
+// looking into their sound). Where a device exists this changes nothing but those messages.
+// libasound is loaded only when it is installed, and stays loaded: OpenAL Soft opens the same copy,
+// which keeps the handler.
+void QuietenAudioLibraries() {
+#ifndef __EMSCRIPTEN__
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+  }
+#endif
+}
+
+}  // namespace
 
 struct OpenALAudioBackend::Impl {
   struct Slot {
     ALuint source = 0;
-    VoiceId voice;     // null when idle
-    bool loop = false;
-    uint64_t started = 0;  // play order, for taking over the oldest one-shot
+    VoiceId voice;  // null when idle
   };
   struct Buffer {
     AudioClipRef clip;  // keeps the clip, so its address cannot be reused by another
@@ -28,7 +59,8 @@ struct OpenALAudioBackend::Impl {
   std::vector<Slot> slots;
   std::unordered_map<const AudioClip*, Buffer> buffers;
   uint32_t nextVoice = 1;
-  uint64_t playCount = 0;
+  uint64_t dropped = 0;
+  bool poolFull = false;  // the device gave no more sources, or kMaxSources are made
 
   ~Impl() {
     for (Slot& s : slots) {
@@ -58,14 +90,31 @@ struct OpenALAudioBackend::Impl {
   }
   const Slot* Find(VoiceId voice) const { return const_cast<Impl*>(this)->Find(voice); }
 
-  // An idle source, else the one-shot that started first; nullptr when every source loops.
-  Slot* FreeSlot() {
-    Slot* oldest = nullptr;
-    for (Slot& s : slots) {
-      if (!Sounding(s)) return &s;
-      if (!s.loop && (!oldest || s.started < oldest->started)) oldest = &s;
+  // A new source in the pool, set up for flat playback; false at the pool's or the device's limit.
+  bool AddSource() {
+    if (poolFull || slots.size() >= static_cast<size_t>(kMaxSources)) {
+      poolFull = true;
+      return false;
     }
-    return oldest;
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+      poolFull = true;  // the platform's limit
+      return false;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    slots.push_back({source, {}});
+    return true;
+  }
+
+  // An idle source, else a new one; nullptr when every source sounds and no more can be had. A
+  // sounding voice is never taken over.
+  Slot* FreeSlot() {
+    for (Slot& s : slots)
+      if (!Sounding(s)) return &s;
+    return AddSource() ? &slots.back() : nullptr;
   }
 
   // The clip's buffer, uploaded on first use; 0 when the upload failed.
@@ -88,6 +137,7 @@ struct OpenALAudioBackend::Impl {
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(std::string& error) {
   auto impl = std::make_unique<Impl>();
+  QuietenAudioLibraries();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) {
     error = "no audio device could be opened";
@@ -99,14 +149,9 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(std::string& error)
     return nullptr;
   }
   alDistanceModel(AL_NONE);
-  for (int i = 0; i < kMaxSources; ++i) {
-    alGetError();
-    ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) break;  // the platform's limit
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0, 0, 0);
-    impl->slots.push_back({source, {}, false, 0});
+  impl->slots.reserve(kInitialSources);
+  while (impl->slots.size() < static_cast<size_t>(kInitialSources)) {
+    if (!impl->AddSource()) break;
   }
   if (impl->slots.empty()) {
     error = "the audio device gave no sources";
@@ -121,11 +166,17 @@ OpenALAudioBackend::~OpenALAudioBackend() = default;
 
 int OpenALAudioBackend::sourceCount() const noexcept { return static_cast<int>(impl_->slots.size()); }
 
+uint64_t OpenALAudioBackend::droppedCount() const noexcept { return impl_->dropped; }
+
 VoiceId OpenALAudioBackend::Play(const AudioClipRef& clip, float pitch, float volume, bool loop) {
   if (!clip || clip->sampleCount() == 0) return {};
   const ALuint buffer = impl_->BufferFor(clip);
-  Impl::Slot* slot = buffer ? impl_->FreeSlot() : nullptr;
-  if (!slot) return {};
+  if (!buffer) return {};
+  Impl::Slot* slot = impl_->FreeSlot();
+  if (!slot) {
+    ++impl_->dropped;  // every voice is busy: the newest sound gives way, quietly
+    return {};
+  }
   const ALuint s = slot->source;
   alGetError();
   alSourceStop(s);
@@ -139,8 +190,6 @@ VoiceId OpenALAudioBackend::Play(const AudioClipRef& clip, float pitch, float vo
     return {};
   }
   slot->voice = VoiceId{impl_->nextVoice++};
-  slot->loop = loop;
-  slot->started = ++impl_->playCount;
   return slot->voice;
 }
 

@@ -1,11 +1,13 @@
 // openal_backend.h: the audio back end that plays through the device with OpenAL.
 //
-// It opens the default device and keeps a pool of sources (up to kMaxSources; the platform may give
-// fewer). Each clip is uploaded to a buffer once, on its first play, as 16-bit mono, and the buffer
-// is kept (with a reference to its clip) until the back end closes. A play takes an idle source;
-// when all are busy it takes over the one-shot that started longest ago, and looping sounds are
-// never cut for a one-shot. Pitch is AL_PITCH, volume AL_GAIN; the master volume and mute are the
-// listener's gain. Sources play without 3D placement: the game's sounds are all flat.
+// It opens the default device and keeps a pool of sources: kInitialSources to begin with, one more
+// whenever every source is sounding, up to kMaxSources or the platform's own limit. Each clip is
+// uploaded to a buffer once, on its first play, as 16-bit mono, and the buffer is kept (with a
+// reference to its clip) until the back end closes. A play takes an idle source; a sound that is
+// playing is never cut for a new one: when no source is idle and the pool cannot grow, the new
+// sound is dropped quietly (its Play gives the null voice, and droppedCount() counts it). Pitch is
+// AL_PITCH, volume AL_GAIN; the master volume and mute are the listener's gain. Sources play
+// without 3D placement: the game's sounds are all flat.
 //
 // CreateOpenALAudioBackend is the usual way in: when no device opens (a machine without sound, a
 // container), it says so once and hands back a NullAudioBackend, so the game runs on silently.
@@ -13,6 +15,7 @@
 // Needs: OpenAL (OpenAL Soft on the desktop, emscripten's OpenAL in the browser).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +27,8 @@ namespace hs {
 
 class OpenALAudioBackend final : public AudioBackend {
  public:
-  static constexpr int kMaxSources = 16;
+  static constexpr int kInitialSources = 16;
+  static constexpr int kMaxSources = 256;  // OpenAL Soft's usual limit; the device may give fewer
 
   // The back end on the default device, or nullptr with the reason in `error`.
   [[nodiscard]] static std::unique_ptr<OpenALAudioBackend> Open(std::string& error);
@@ -38,6 +42,8 @@ class OpenALAudioBackend final : public AudioBackend {
   void Update(float realDt) override;
 
   [[nodiscard]] int sourceCount() const noexcept;
+  // Plays dropped because every source was sounding and no more could be had.
+  [[nodiscard]] uint64_t droppedCount() const noexcept;
 
  protected:
   void OnMasterChanged() noexcept override;

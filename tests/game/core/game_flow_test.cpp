@@ -1,4 +1,10 @@
 // The single instances, the game state and its events, the level index and the coin rules.
+#include <algorithm>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "game/core/economy_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
@@ -149,6 +155,116 @@ TEST_F(GameFixture, CoinQueriesAndTheFirstLevelExemption) {
   eco->SetCoinZero();
   EXPECT_EQ(eco->Coin(), 0.0f);
 }
+
+// A level ends one way: whatever comes after the first ending, the other ending is never declared.
+struct SecondEndingCase {
+  const char* what;
+  bool firstIsWin;
+  void (*first)(Engine&);
+  void (*second)(Engine&);
+};
+void PrintTo(const SecondEndingCase& c, std::ostream* os) { *os << c.what; }
+
+class SecondEnding : public GameFixture, public ::testing::WithParamInterface<SecondEndingCase> {};
+
+TEST_P(SecondEnding, IsIgnoredOnceTheLevelHasEnded) {
+  const SecondEndingCase& c = GetParam();
+  engine.store().SetInt("level", 3);
+  engine.store().SetInt("FirstAttemp", 1);
+  engine.store().SetInt("Damagelevel", 2);
+  LoadLevel();
+  GameManager* gm = GameManager::Instance();
+  int wins = 0, losses = 0;
+  gm->OnGameSuccess.SubscribeUnowned([&] { ++wins; });
+  gm->OnGameFail.SubscribeUnowned([&] { ++losses; });
+  gm->StartGame();
+  c.first(engine);
+  c.second(engine);
+  Step(2);
+  EXPECT_EQ(wins, c.firstIsWin ? 1 : 0) << c.what;
+  EXPECT_EQ(losses, c.firstIsWin ? 0 : 1) << c.what;
+  EXPECT_EQ(gm->ending(), c.firstIsWin ? GameManager::Ending::Success : GameManager::Ending::Fail) << c.what;
+  UIManager* ui = UIManager::Instance();
+  EXPECT_EQ(ui->successPanel->activeSelf(), c.firstIsWin) << c.what;
+  EXPECT_EQ(ui->failPanel->activeSelf(), !c.firstIsWin) << c.what;
+  // A win advances the level and resets the upgrades; a loss keeps both.
+  EXPECT_EQ(engine.store().GetInt("level"), c.firstIsWin ? 4 : 3) << c.what;
+  EXPECT_EQ(engine.store().GetInt("Damagelevel"), c.firstIsWin ? 0 : 2) << c.what;
+}
+
+void Win(Engine&) { GameManager::Instance()->Success(); }
+void BreakWall(Engine&) {
+  UIManager* ui = UIManager::Instance();
+  ui->SetWallHealth(ui->WallHealth() - 1e6f);
+}
+void PressN(Engine& e) {
+  e.input().QueueKey(Key::N, true);
+  e.Step(1.0f / 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SecondEnding,
+    ::testing::Values(SecondEndingCase{"a thrown ball breaks the wall after the win", true, Win, BreakWall},
+                      SecondEndingCase{"the success test fires after the wall fell", false, BreakWall, Win},
+                      SecondEndingCase{"the developer key N after a loss", false, BreakWall, PressN}));
+
+TEST_F(GameFixture, TheDeveloperKeyStillWinsAgainAfterAWin) {
+  engine.store().SetInt("level", 3);
+  LoadLevel();
+  GameManager::Instance()->Success();
+  engine.input().QueueKey(Key::N, true);
+  Step();
+  EXPECT_EQ(engine.store().GetInt("level"), 5);  // the same ending may be declared again
+}
+
+// The stored level index reads into 0..kMaxLevelIndex: a damaged or edited save neither overflows
+// the next index nor plays a random level for a negative one. The save itself is kept as it is.
+struct StoredLevelCase {
+  const char* what;
+  int stored;
+  int readAs;
+  bool designed;  // plays the designed level of that index (else one from the random pool)
+};
+void PrintTo(const StoredLevelCase& c, std::ostream* os) { *os << c.what; }
+
+class StoredLevel : public GameFixture, public ::testing::WithParamInterface<StoredLevelCase> {};
+
+TEST_P(StoredLevel, ReadsIntoItsRangeAndAWinNeverOverflows) {
+  const StoredLevelCase& c = GetParam();
+  std::vector<std::string> messages;
+  engine.store().onMessage = [&](std::string_view line) { messages.emplace_back(line); };
+  engine.store().SetInt("level", c.stored);
+  engine.store().SetInt("FirstAttemp", 1);
+  LoadLevel();
+  LevelManager* levels = LevelManager::Instance();
+  EXPECT_EQ(levels->Level(), c.readAs) << c.what;
+  const auto& content = *testing::RepositoryContent();
+  const std::string played = levels->CurrentLevel()->gameObject().name;
+  if (c.designed) {
+    EXPECT_EQ(played, content.levels[static_cast<size_t>(c.readAs)].name) << c.what;
+  } else {
+    bool fromPool = false;
+    for (const LevelDef& d : content.randomLevels) fromPool |= d.name == played;
+    EXPECT_TRUE(fromPool) << c.what << ": " << played;
+  }
+  // The 1-based number reported: the index + 1, which no stored value can overflow.
+  EXPECT_EQ(CountTrace(R"(level_started","fields":"{\"level\":)" + std::to_string(c.readAs + 1) + "}"), 1);
+  ASSERT_EQ(messages.size(), c.stored == c.readAs ? 0u : 1u) << c.what;
+  if (!messages.empty()) {
+    EXPECT_NE(messages[0].find("\"level\" holds " + std::to_string(c.stored)), std::string::npos) << messages[0];
+  }
+  GameManager::Instance()->Success();
+  EXPECT_EQ(engine.store().GetInt("level"), std::min(c.readAs + 1, LevelManager::kMaxLevelIndex)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, StoredLevel,
+    ::testing::Values(StoredLevelCase{"INT_MAX", std::numeric_limits<int>::max(), LevelManager::kMaxLevelIndex, false},
+                      StoredLevelCase{"the last index", LevelManager::kMaxLevelIndex, LevelManager::kMaxLevelIndex, false},
+                      StoredLevelCase{"-1: the first level, not a random one", -1, 0, true},
+                      StoredLevelCase{"INT_MIN", std::numeric_limits<int>::min(), 0, true},
+                      StoredLevelCase{"a designed level", 3, 3, true},
+                      StoredLevelCase{"a random level", 40, 40, false}));
 
 }  // namespace
 }  // namespace hs::game

@@ -14,11 +14,15 @@ class SoundTest : public GameFixture {
   void SetUp() override {
     LoadLevel();
     audio = AudioManager::Instance();
+    clipA = Clip("a");
+    clipB = Clip("b");
+  }
+  // A fresh parameter set per clip: assigning a second short literal over the first name trips
+  // g++ 12's false -Wrestrict at -O2.
+  static AudioClipRef Clip(std::string name) {
     SynthParams p;
-    p.name = "a";
-    clipA = Synthesize(p);
-    p.name = "b";
-    clipB = Synthesize(p);
+    p.name = std::move(name);
+    return Synthesize(p);
   }
   void Entries(std::vector<SoundClips> list) { audio->soundClips = std::move(list); }
   [[nodiscard]] std::vector<PlayedSound> Played() {

@@ -227,6 +227,23 @@ TEST_F(WaveSpawnerTest, AWallFallingInTheFrameThatClearsAWaveStartsNoNextWave) {
   EXPECT_EQ(Count("spawn"), 1);
 }
 
+TEST_F(WaveSpawnerTest, AWallFallingInTheFrameTheLastWaveIsFoundClearedLosesTheLevelOnly) {
+  Waves({1}, {0.1f});
+  int losses = 0;
+  GameManager::Instance()->OnGameFail.SubscribeUnowned([&] { ++losses; });
+  Start();
+  KillAll();
+  // The clearing test comes 0.1 s after the spawn and arms the success test; a ball landing in the
+  // same frame's tween pass breaks the wall before the next frame's update could declare the win.
+  engine.tweens().DelayedCall(0.1f, [this] { ui->SetWallHealth(-1); });
+  StepSeconds(2);
+  EXPECT_EQ(losses, 1);
+  EXPECT_EQ(successes, 0);
+  EXPECT_FALSE(manager->successArmed());
+  EXPECT_EQ(engine.store().GetInt("level"), 2);  // not advanced
+  EXPECT_FALSE(ui->successPanel->activeSelf());
+}
+
 TEST_F(WaveSpawnerTest, AWaveHoldingAStaggerEnemyIsNeverCleared) {
   Waves({1, 1}, {0.1f, 0.1f});
   Start();

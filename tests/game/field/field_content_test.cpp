@@ -107,8 +107,33 @@ TEST(FieldContentCheck, TheRateUpgradeMustLeaveEverySkillBarSomeTime) {
   const SkillBarDef& first = c.player->bars.front();
   const auto error = ParseFieldContent(files, c);
   ASSERT_TRUE(error);
-  EXPECT_EQ(*error, "content/upgrades.json: upgrades[2]: must stay below every skill bar's period: at level 5 it takes "
-                    "500 s off " + first.name + "'s " + FormatNumber(first.needTime) + " s");
+  EXPECT_EQ(*error, "content/upgrades.json: upgrades[2]: must leave every skill bar a period of at least 0.1 s: at level 5 "
+                    "it takes 500 s off " + first.name + "'s " + FormatNumber(first.needTime) + " s, which its 2 rate cards "
+                    "(0.25 s each) cut to " + FormatNumber(first.needTime - 0.5f) + " s");
+}
+
+// Neither the cards alone nor the upgrade alone bring a bar near 0, but a player who buys the top
+// rate level and picks every rate card reaches both at once.
+TEST(FieldContentCheck, TheRateUpgradeAndTheRateCardsTogetherMustLeaveTheFloor) {
+  struct Case {
+    const char* increase;  // per level, 5 levels
+    bool accepted;
+  };
+  // NormalBar: 1.5 s, 2 rate cards: 1 s left before the upgrade.
+  for (const Case c : {Case{"0.16", true}, Case{"0.19", false}, Case{"0.2", false}}) {
+    FieldFiles files = RepositoryFiles();
+    const std::string from = "\"increaseValue\": 0.04";
+    files.upgrades.replace(files.upgrades.find(from), from.size(), std::string("\"increaseValue\": ") + c.increase);
+    GameContent shared = Shared();
+    ASSERT_TRUE(shared.player);
+    ASSERT_EQ(shared.player->RateCardsOf(0), 2);
+    const auto error = ParseFieldContent(files, shared);
+    EXPECT_EQ(!error, c.accepted) << c.increase << ": " << error.value_or("accepted");
+    if (error) {
+      EXPECT_NE(error->find("NormalBar's 1.5 s, which its 2 rate cards (0.25 s each) cut to 1 s"), std::string::npos)
+          << *error;
+    }
+  }
 }
 
 TEST(FieldContentCheck, CoinAndBarrelLayersMustKeepClearOfTheEnemiesAndTheWall) {

@@ -3,6 +3,7 @@
 
 #include "game/field/touch_manager.h"
 #include "game/field/touchable.h"
+#include "game/hud/ui_manager.h"
 #include "tests/game/field/field_fixture.h"
 
 namespace hs::game {
@@ -25,6 +26,7 @@ struct Placed {
   int layer;
   bool touchable = true;
   bool shapeOn = true;
+  bool highlighted = false;  // the touch manager's highlighted object (a tutorial step's)
 };
 
 struct Layout {
@@ -47,6 +49,7 @@ TEST_P(TouchLayout, OneTapReachesTheNearestTappableShapeOnly) {
     auto& shape = o.AddComponent<SphereCollider>(0.5f);
     made.push_back(p.touchable ? &o.AddComponent<Tappable>() : nullptr);
     shape.SetEnabled(p.shapeOn);
+    if (p.highlighted) UIManager::Instance()->highlighted = Ref<GameObject>(o);
   }
   Step();  // the shapes join the world
   TapAt(centre);
@@ -66,7 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"other layer neither touched nor in the way", {{20, kOther}, {30, kTappable}}, 1},
         Layout{"shape switched off", {{20, kTappable, true, false}, {30, kTappable}}, 1},
         Layout{"tappable layer without a tappable component", {{20, kTappable, false}}, -1},
-        Layout{"empty ground", {}, -1}),
+        Layout{"empty ground", {}, -1},
+        Layout{"the highlighted one behind another", {{20, kTappable}, {30, kTappable, true, true, true}}, 1},
+        Layout{"the highlighted one in front", {{20, kTappable, true, true, true}, {30, kTappable}}, 0},
+        Layout{"highlighted but switched off", {{20, kTappable}, {30, kTappable, true, false, true}}, 0},
+        Layout{"highlighted beyond 100 units", {{20, kTappable}, {100.8f, kTappable, true, true, true}}, 0},
+        Layout{"highlighted on a layer taps ignore", {{20, kTappable}, {30, kOther, true, true, true}}, 0}),
     [](const ::testing::TestParamInfo<Layout>& param) {
       std::string n = param.param.name;
       for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

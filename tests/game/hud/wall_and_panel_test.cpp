@@ -1,4 +1,7 @@
 // The wall's health and its failure rule, the wave panel's bar and timer, the boot loader.
+#include <algorithm>
+#include <cmath>
+
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/core/loading_manager.h"
@@ -79,6 +82,33 @@ TEST_F(WallHealthTest, TheShakeBringsTheWallBack) {
   EXPECT_GT(body->localPosition().z, start.z);  // pushed back by the blow
   StepSeconds(0.5);
   EXPECT_NEAR(body->localPosition().z, start.z, 1e-5f);
+}
+
+// Blows 1 to 3 frames apart land while the previous shake is still moving the wall (each lasts
+// 0.09 s, between 5 and 6 frames): every shake must still end where the wall stands at rest, and the
+// wall's trigger and the enemies' target with it.
+TEST_F(WallHealthTest, OverlappingShakesAlwaysEndAtTheRestPosition) {
+  Transform* target = LevelManager::Instance()->CurrentLevel()->wallTransform.Get();
+  Transform* body = target->parent();
+  const Vec3 rest = body->localPosition();
+  const Vec3 targetAtRest = target->position();
+  ui->SetWallHealth(1e6f);
+  Step(10);
+  constexpr int kGaps[] = {1, 2, 3, 1, 1, 3, 2};
+  float widestSwing = 0;
+  for (int blow = 0; blow < 1000; ++blow) {
+    ui->SetWallHealth(ui->WallHealth() - 15);
+    Step(kGaps[blow % 7]);
+    widestSwing = std::max(widestSwing, std::abs(body->localPosition().z - rest.z));
+  }
+  // While shaking the wall never strays further than one shake's swing.
+  EXPECT_LE(widestSwing, 0.15f + 1e-4f);
+  StepSeconds(0.5);
+  EXPECT_NEAR(body->localPosition().z, rest.z, 1e-5f);
+  EXPECT_EQ(body->localPosition().x, rest.x);
+  EXPECT_EQ(body->localPosition().y, rest.y);
+  EXPECT_NEAR(target->position().z, targetAtRest.z, 1e-5f);
+  EXPECT_FALSE(engine.tweens().IsTweening(body->objectId().Key()));
 }
 
 TEST_F(GameFixture, UpgradesAreHiddenOnTheFirstRunWhateverTheLevel) {

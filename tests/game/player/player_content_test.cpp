@@ -99,8 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
               "content/characters.json: balls[1]: isBomb must be true on the bomb template only and isFire on the fire "
               "template only"},
         Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 0.5",
-              "content/skills.json: bars[0].needTime: must stay above 0 s after its 2 rate cards (0.25 s each) and "
+              "content/skills.json: bars[0].needTime: must stay at least 0.1 s after its 2 rate cards (0.25 s each) and "
               "the rate upgrade (0 s); found 0.5"},
+        Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 0.55",
+              "content/skills.json: bars[0].needTime: must stay at least 0.1 s after its 2 rate cards (0.25 s each) and "
+              "the rate upgrade (0 s); found 0.55"},
         Break{&PlayerFiles::skills, "\"bar_normal_street\", \"bar_normal_gold\"", "\"bar_normal_street\"",
               "content/skills.json: bars[0].icons: must name a sprite for every ball look up to ballIconIndex 2 "
               "(found 2)"},

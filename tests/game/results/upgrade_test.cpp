@@ -1,5 +1,9 @@
 // The upgrade buttons: levels in the save, values into the UpgradeManager, purchases, the grey look
 // of unaffordable ones, and the reset on a won level.
+#include <algorithm>
+#include <limits>
+#include <ostream>
+
 #include "game/core/economy_manager.h"
 #include "game/core/game_manager.h"
 #include "game/hud/ui_manager.h"
@@ -153,15 +157,55 @@ TEST_F(UpgradeTest, AtTheTopLevelATapDoesNothing) {
 }
 
 TEST_F(UpgradeTest, ALevelBeyondThePriceListShowsNoPriceAndBuysNothing) {
-  engine.store().SetInt("Testlevel", 7);  // an old save, say
-  UpgradeButton& b = MakeButton(Kind::Rate, "Test", 0, 0.05f, 2, {10, 20, 40});
+  engine.store().SetInt("Testlevel", 4);  // a price list shorter than the levels
+  UpgradeButton& b = MakeButton(Kind::Rate, "Test", 0, 0.05f, 5, {10, 20, 40});
   SetCoins(1000);
   EXPECT_EQ(b.costText->text(), "MAX");
   EXPECT_TRUE(Grey(b));
   EXPECT_FALSE(ButtonOf(b).Click());
   EXPECT_EQ(EconomyManager::Instance()->Coin(), 1000.0f);
-  EXPECT_EQ(b.Level(), 7);
+  EXPECT_EQ(b.Level(), 4);
 }
+
+// A stored upgrade level reads into 0..maxLevel: an edited or damaged save can neither push a value
+// past the top level's nor below the base value, and a level in range reads as it is.
+struct StoredUpgradeCase {
+  const char* what;
+  Kind kind;
+  int stored;
+  int readAs;
+  float UpgradeManager::*field;
+  float value;
+  const char* levelText;
+};
+void PrintTo(const StoredUpgradeCase& c, std::ostream* os) { *os << c.what; }
+
+class StoredUpgradeLevel : public UpgradeTest, public ::testing::WithParamInterface<StoredUpgradeCase> {};
+
+TEST_P(StoredUpgradeLevel, ReadsIntoZeroToTheTopLevel) {
+  const StoredUpgradeCase& c = GetParam();
+  std::vector<std::string> messages;
+  engine.store().onMessage = [&](std::string_view line) { messages.emplace_back(line); };
+  engine.store().SetInt("Testlevel", c.stored);
+  UpgradeButton& b = MakeButton(c.kind, "Test", 0, 0.04f, 5, {20, 45, 80, 130, 200, 290});
+  EXPECT_EQ(b.Level(), c.readAs) << c.what;
+  EXPECT_FLOAT_EQ(values().*c.field, c.value) << c.what;
+  EXPECT_EQ(b.levelText->text(), c.levelText) << c.what;
+  // The button writes its level on creation, which mends the save; the bad value is told once.
+  EXPECT_EQ(engine.store().GetInt("Testlevel"), c.readAs) << c.what;
+  EXPECT_EQ(messages.size(), c.stored == c.readAs ? 0u : 1u) << c.what;
+  SetCoins(1000);
+  ButtonOf(b).Click();
+  EXPECT_EQ(b.Level(), std::min(c.readAs + 1, 5)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, StoredUpgradeLevel,
+    ::testing::Values(
+        StoredUpgradeCase{"99: the top level's rate, not a period of 0", Kind::Rate, 99, 5, &UpgradeManager::rateValue, 0.2f, "6"},
+        StoredUpgradeCase{"-3: the base damage, not less", Kind::Damage, -3, 0, &UpgradeManager::damageValue, 10, "1"},
+        StoredUpgradeCase{"INT_MIN", Kind::Hp, std::numeric_limits<int>::min(), 0, &UpgradeManager::hpValue, 0, "1"},
+        StoredUpgradeCase{"a level in range", Kind::Rate, 3, 3, &UpgradeManager::rateValue, 0.12f, "4"}));
 
 TEST_F(UpgradeTest, TwoButtonsOfOneNameShareTheirLevel) {
   UpgradeButton& a = MakeButton(Kind::Damage, "Twin", 0, 5, 3, {10, 20, 40, 80});
@@ -184,11 +228,16 @@ TEST_F(UpgradeTest, WinningStoresLevelZeroForEveryUpgradeLosingKeepsThem) {
   EXPECT_EQ(engine.store().GetInt("Healthlevel", -1), 1);
   GameManager::Instance()->Fail();
   EXPECT_EQ(engine.store().GetInt("Testlevel", -1), 2);
+  // The retry is a new scene, with the button made again from the stored level; that attempt is won.
+  GameManager::Instance()->RestartLevel();
+  Step(2);
+  UpgradeButton& again = MakeButton(Kind::Damage, "Test", 0, 5, 3, {10, 20, 40, 80});
+  EXPECT_EQ(again.levelText->text(), "3");
   GameManager::Instance()->Success();
   for (const char* key : {"Testlevel", "Damagelevel", "Healthlevel", "Ratelevel"})
     EXPECT_EQ(engine.store().GetInt(key, -1), 0) << key;
-  EXPECT_EQ(b.levelText->text(), "1");
-  EXPECT_EQ(b.costText->text(), "40");  // not recomputed until the next scene
+  EXPECT_EQ(again.levelText->text(), "1");
+  EXPECT_EQ(again.costText->text(), "40");  // not recomputed until the next scene
 }
 
 }  // namespace

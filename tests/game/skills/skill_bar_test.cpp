@@ -78,6 +78,22 @@ TEST_F(SkillBarTest, ARateChangeShortensTheNextPeriodAndTheUpgradeIsReadForEvery
   EXPECT_EQ(signals[0], (std::vector<int>{121, 211, 271}));  // 1.5 - 0.5 s
 }
 
+// Cards and an upgrade that together take more than the whole period (a damaged save, content that
+// slipped through) leave the bar its floor of 0.1 s: six frames, not a signal every frame.
+TEST_F(SkillBarTest, APeriodCutToNothingStillLastsTheFloor) {
+  const float base = bar(0).needTime;
+  while (bar(0).needTime > 0) skills->ChangeTime(0, 0.25f);  // the whole base period in cards
+  ASSERT_GT(base, 0.0f);
+  UpgradeManager::Instance()->rateValue = 0.2f;
+  EXPECT_FLOAT_EQ(bar(0).EffectivePeriod(), 0.1f);
+  bar(0).IsEnemyActive = true;
+  bar(0).SetIsSkillActive(true);
+  Run(120);
+  ASSERT_GE(signals[0].size(), 2u);
+  EXPECT_LE(signals[0].size(), 20u);
+  for (size_t i = 1; i < signals[0].size(); ++i) EXPECT_GE(signals[0][i] - signals[0][i - 1], 6) << i;
+}
+
 TEST_F(SkillBarTest, ARateChangeBeforeTheStartShortensTheFirstPeriod) {
   skills->ChangeTime(2, 0.25f);
   bar(2).IsEnemyActive = true;

@@ -1,5 +1,8 @@
 // The tutorial: the first level's set-up, its four steps in order with their pauses, and the
 // second level's reminder.
+#include <cmath>
+#include <string>
+
 #include "game/core/economy_manager.h"
 #include "game/core/level_manager.h"
 #include "game/field/barrel.h"
@@ -8,6 +11,7 @@
 #include "game/hud/wave_panel.h"
 #include "game/skills/skill_panel.h"
 #include "game/tutorial/tutorial.h"
+#include "platform/effects/cutout_mask.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -222,18 +226,136 @@ TEST_F(TutorialTest, NeitherAPausesEndNorACoinTapResumesPlayBehindTheOpenSkillCa
   (void)first;
 }
 
-TEST_F(TutorialTest, TheSecondLevelShowsItsReminderOnceForThreeSeconds) {
+// The reminder points at the fast-time dial, which is hidden in the menu: it comes with the start of
+// play, when the dial pops up, and keeps its hole on the dial as it grows.
+TEST_F(TutorialTest, TheSecondLevelShowsItsReminderOnceForThreeSecondsWhereTheDialIs) {
   LoadAt(1);
-  EXPECT_TRUE(Shown(tutorial().tutorialPanel));
+  Tutorial& t = tutorial();
+  EXPECT_FALSE(Shown(t.tutorialPanel));
+  EXPECT_FALSE(engine.store().HasKey("TutorialFinish"));
+  GameManager::Instance()->StartGame();
+  EXPECT_TRUE(Shown(t.tutorialPanel));
   EXPECT_EQ(engine.store().GetInt("TutorialFinish", 0), 1);  // stored at once
+  EXPECT_EQ(t.tutorialText->text(), "TAP TAP to Speed up");
+  EXPECT_TRUE(t.hand->gameObject().activeSelf());
   EXPECT_FALSE(Stopped());
-  StepSeconds(2.4);  // 2.9 s after its first frame
-  EXPECT_TRUE(Shown(tutorial().tutorialPanel));
+  StepSeconds(0.5);  // the dial's pop is over
+  Transform* dial = UIManager::Instance()->chronometer.Get();
+  ASSERT_TRUE(dial->gameObject().activeInHierarchy());
+  const Rect onScreen = dial->gameObject().GetComponent<RectTransform>()->ScreenRect();
+  ASSERT_GT(onScreen.w, 10.0f);
+  const Vec2 centre{onScreen.x + onScreen.w / 2, onScreen.y + onScreen.h / 2};
+  EXPECT_NEAR(t.cutoutMask->holeCenter().x, centre.x, 1.0f);
+  EXPECT_NEAR(t.cutoutMask->holeCenter().y, centre.y, 1.0f);
+  EXPECT_GE(t.cutoutMask->hole().width, onScreen.w);
+  StepSeconds(2.4);  // 2.9 s after play began
+  EXPECT_TRUE(Shown(t.tutorialPanel));
   StepSeconds(0.2);
-  EXPECT_FALSE(Shown(tutorial().tutorialPanel));
+  EXPECT_FALSE(Shown(t.tutorialPanel));
+  EXPECT_EQ(t.tutorialText->text(), "");
   engine.LoadScene(kLevelScene);
   Step(2);
+  GameManager::Instance()->StartGame();
   EXPECT_FALSE(Shown(tutorial().tutorialPanel));
+}
+
+// Up to the barrel step, with the first coin tapped at its step; the barrel is returned.
+class TutorialBarrelStep : public TutorialTest {
+ protected:
+  Barrel& ReachBarrelStep() {
+    QuietTutorial();
+    StepSeconds(7);  // past the shot-timer pause
+    GameObject& first = SpawnCoin({1, 4, 28});
+    Step();
+    StepSeconds(2.6);
+    Tap(first);
+    StepSeconds(11.05);
+    Barrel* barrel = FindBarrel();
+    EXPECT_TRUE(Shown(tutorial().tutorialPanel3));
+    EXPECT_EQ(Scale(), 0.0f);
+    return *barrel;
+  }
+  [[nodiscard]] bool RingOver(const Transform& object) {
+    const Vec2 s = ScreenOf(object.position());
+    const Vec2 ring = tutorial().barrelImage->ScreenPosition();
+    return std::abs(ring.x - s.x) < 1 && std::abs(ring.y - s.y) < 1;
+  }
+};
+
+TEST_F(TutorialBarrelStep, TheBarrelTakesTheTapThroughACoinInFrontOfIt) {
+  Barrel& barrel = ReachBarrelStep();
+  Ref<Barrel> barrelRef(barrel);
+  // A coin on the line of sight, well in front of the barrel.
+  const Vec3 eye = camera().transform().position();
+  GameObject& coin = SpawnCoin(eye + (barrel.transform().position() - eye) * 0.6f);
+  Step();
+  ASSERT_TRUE(ShapeOn(coin));
+  Tap(barrel.gameObject());
+  EXPECT_FALSE(barrelRef);  // blown up by the tap
+  EXPECT_FALSE(coin.GetComponent<Coin>()->IsTouched());
+  EXPECT_FALSE(Shown(tutorial().tutorialPanel3));
+  EXPECT_EQ(Scale(), 1.0f);
+  EXPECT_EQ(tutorial().waitingStep(), Tutorial::WaitingStep::None);
+  StepSeconds(5.05);
+  EXPECT_EQ(tutorial().tutorialText->text(), "TAP TAP to Speed up");  // the speed-up step comes
+}
+
+// A tap on some other coin resumes play while the barrel overlay stays: the ring follows the rolling
+// barrel, and when the barrel blows up at the wall without its tap the step ends all the same.
+TEST_F(TutorialBarrelStep, TheRingFollowsTheBarrelAndItsStepEndsWhenTheBarrelIsGone) {
+  Barrel& barrel = ReachBarrelStep();
+  Ref<Barrel> barrelRef(barrel);
+  GameObject& other = SpawnCoin({-8, 4, 20});
+  Step();
+  Tap(other);
+  ASSERT_EQ(Scale(), 1.0f);
+  const float startZ = barrel.transform().position().z;
+  for (int frame = 0; frame < 120; ++frame) {
+    Step();
+    ASSERT_TRUE(RingOver(barrel.transform())) << "frame " << frame;
+  }
+  EXPECT_LT(barrel.transform().position().z, startZ - 5);  // it did roll
+  EXPECT_TRUE(Shown(tutorial().tutorialPanel3));
+  const float healthBefore = UIManager::Instance()->WallHealth();
+  for (int i = 0; i < 60 * 20 && barrelRef; ++i) Step();
+  ASSERT_FALSE(barrelRef) << "the barrel never reached the wall";
+  EXPECT_EQ(UIManager::Instance()->WallHealth(), healthBefore - 20);
+  Step();
+  EXPECT_FALSE(Shown(tutorial().tutorialPanel3));
+  EXPECT_EQ(tutorial().waitingStep(), Tutorial::WaitingStep::None);
+  StepSeconds(5.05);
+  EXPECT_TRUE(Shown(tutorial().tutorialPanel));
+  EXPECT_EQ(tutorial().tutorialText->text(), "TAP TAP to Speed up");
+}
+
+TEST_F(TutorialTest, ACoinStepWhoseCoinIsRemovedWithoutItsTapEnds) {
+  QuietTutorial();
+  StepSeconds(7);
+  GameObject& first = SpawnCoin({1, 4, 28});
+  Step();
+  StepSeconds(2.6);
+  ASSERT_TRUE(Shown(tutorial().tutorialPanel2));
+  engine.Destroy(first);
+  Step(2);
+  EXPECT_FALSE(Shown(tutorial().tutorialPanel2));
+  EXPECT_EQ(Scale(), 1.0f);
+  EXPECT_EQ(tutorial().waitingStep(), Tutorial::WaitingStep::None);
+}
+
+TEST_F(TutorialTest, ALevelThatEndsDuringAStepClosesItAndNoLaterStepOpens) {
+  QuietTutorial();
+  StepSeconds(7);
+  SpawnCoin({1, 4, 28});
+  Step();
+  StepSeconds(2.6);
+  ASSERT_TRUE(Shown(tutorial().tutorialPanel2));
+  GameManager::Instance()->Success();
+  Step();
+  EXPECT_FALSE(Shown(tutorial().tutorialPanel2));
+  EXPECT_EQ(Scale(), 1.0f);
+  const size_t from = trace.size();
+  StepSeconds(20);  // the barrel step would have come 11 s after the coin
+  for (size_t i = from; i < trace.size(); ++i) EXPECT_EQ(trace[i].find("TutorialCanvas"), std::string::npos) << trace[i];
 }
 
 TEST_F(TutorialTest, FromTheThirdLevelOnItDoesNothing) {

@@ -165,6 +165,23 @@ TEST_F(StoreTest, NonFiniteFloatsAreRefusedWithOneMessage) {
   EXPECT_TRUE(messages_.empty()) << "the file on disk stayed valid";
 }
 
+TEST_F(StoreTest, ARangedReadGivesTheNearerEndAndTellsOncePerKey) {
+  KeyValueStore store = OpenStore();
+  store.SetInt("level", INT_MAX);
+  store.SetInt("Ratelevel", -3);
+  store.SetInt("Damagelevel", 4);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(store.GetIntInRange("level", 0, 0, 999), 999);
+    EXPECT_EQ(store.GetIntInRange("Ratelevel", 0, 0, 5), 0);
+  }
+  EXPECT_EQ(store.GetIntInRange("Damagelevel", 0, 0, 5), 4);
+  EXPECT_EQ(store.GetIntInRange("missing", 2, 0, 5), 2);
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], "save store: \"level\" holds 2147483647, outside 0 to 999; read as 999");
+  EXPECT_EQ(messages_[1], "save store: \"Ratelevel\" holds -3, outside 0 to 5; read as 0");
+  EXPECT_EQ(store.GetInt("level"), INT_MAX) << "the stored value is kept";
+}
+
 // ---- corrupt files --------------------------------------------------------------------------------
 
 struct CorruptCase {

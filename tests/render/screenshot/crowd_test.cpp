@@ -47,7 +47,7 @@ TEST(Crowd, ThreeHundredFiguresOnScreenTakeAHandfulOfDrawCalls) {
   ASSERT_NE(window, nullptr);
   glfwMakeContextCurrent(window);
   {
-    std::ifstream in(std::filesystem::path(HS_CONTENT_DIR) / "fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+    std::ifstream in(HS_BAKED_FONT, std::ios::binary);
     std::string error;
     auto renderer = render::Renderer::Create({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, error);
     ASSERT_TRUE(renderer) << error;

@@ -1,0 +1,267 @@
+// render_bench: the cost of drawing a crowd, under a real GL context (Mesa llvmpipe under Xvfb here).
+//
+//   Frame/crowd           300 eight-part figures (legs, arms, body, head, a hoop and a ball each, the
+//                         crowd screenshot test's figures) in 15 rows across the court, all in view,
+//                         at 540 x 960: one Render and glFinish per iteration (wall time).
+//   Frame/enemies         300 of the game's own enemies (the five templates, animated by their
+//                         animators) on the court of the level scene, its camera and HUD: the same.
+//   Frame/quiet           the level scene with no enemy: the floor, the stands and the HUD.
+//
+// Counters: render_cpu_ms is the drawing thread's CPU time inside Render (the renderer's own work
+// and whatever the driver does on that thread; the rasteriser's threads are not counted);
+// allocs_per_frame the heap allocations Render makes (a global operator new hook in this binary;
+// goal 0); draw_calls, parts and triangles from the renderer's frame statistics.
+//
+// With HS_BENCH_SHOTS=DIR set, each benchmark's last frame is written to DIR/<name>.png, to look at.
+//
+// Run from a Release build under a display (Xvfb), on two cores as a weak device has them:
+//   LP_NUM_THREADS=2 taskset -c 0,1 tests/render/screenshot/with_display.sh
+//     build/release/bench/render_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// (one command line).
+#include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "game/content/content.h"
+#include "game/content/enemy_content.h"
+#include "game/scenes/enemy_templates.h"
+#include "game/scenes/game_setup.h"
+#include "platform/camera/camera.h"
+#include "platform/core/engine.h"
+#include "platform/render/gl.h"
+#include "platform/render/png.h"
+#include "platform/render/renderer.h"
+#include "platform/visual/mesh_renderer.h"
+
+// ---- allocation counter -------------------------------------------------------------------------
+
+namespace {
+uint64_t g_allocations = 0;
+
+void* CountedAlloc(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  ++g_allocations;
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace hs;
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kFigures = 300;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+std::shared_ptr<const game::GameContent> Content() {
+  auto loaded = game::LoadContent(HS_CONTENT_DIR);
+  if (auto* err = std::get_if<game::ContentError>(&loaded)) {
+    std::fprintf(stderr, "%s\n", err->message.c_str());
+    std::abort();
+  }
+  return std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
+}
+
+// One hidden window's GL context, the renderer and an offscreen target, for the whole run.
+struct Gl {
+  GLFWwindow* window = nullptr;
+  std::unique_ptr<render::Renderer> renderer;
+  std::unique_ptr<render::OffscreenTarget> target;
+
+  Gl() {
+    if (!glfwInit()) {
+      std::fprintf(stderr, "render_bench: no display (run under Xvfb)\n");
+      std::exit(1);
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    window = glfwCreateWindow(64, 64, "render_bench", nullptr, nullptr);
+    if (!window) std::exit(1);
+    glfwMakeContextCurrent(window);
+    std::ifstream in(HS_BAKED_FONT, std::ios::binary);
+    std::string error;
+    renderer = render::Renderer::Create({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, error);
+    if (!renderer) {
+      std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+      std::exit(1);
+    }
+    target = std::make_unique<render::OffscreenTarget>(kWidth, kHeight);
+  }
+  static Gl& Get() {
+    static Gl gl;
+    return gl;
+  }
+};
+
+void AddFigure(Engine& e, Vec3 at, int n) {
+  GameObject& o = e.CreateObject("Figure");
+  o.transform().SetPosition(at);
+  o.transform().SetEulerAngles({0, 180, 0});
+  const Color shirt{0.2f + 0.1f * static_cast<float>(n % 7), 0.3f, 0.8f};
+  const Color skin{0.93f, 0.76f, 0.6f};
+  auto part = [&](MeshShape shape, Vec3 size, Color c, Vec3 offset, AnimRole role) {
+    MeshRenderer& m = o.AddComponent<MeshRenderer>(shape, size, c, offset);
+    m.role = role;
+  };
+  part(MeshShape::Capsule, {0.28f, 1.0f, 0.28f}, {0.1f, 0.1f, 0.3f}, {-0.2f, 0.5f, 0}, AnimRole::LeftLeg);
+  part(MeshShape::Capsule, {0.28f, 1.0f, 0.28f}, {0.1f, 0.1f, 0.3f}, {0.2f, 0.5f, 0}, AnimRole::RightLeg);
+  part(MeshShape::Box, {0.75f, 0.8f, 0.42f}, shirt, {0, 1.35f, 0}, AnimRole::Body);
+  part(MeshShape::Capsule, {0.22f, 0.8f, 0.22f}, skin, {-0.5f, 1.35f, 0}, AnimRole::LeftArm);
+  part(MeshShape::Capsule, {0.22f, 0.8f, 0.22f}, skin, {0.5f, 1.35f, 0}, AnimRole::RightArm);
+  part(MeshShape::Sphere, {0.5f, 0.55f, 0.5f}, skin, {0, 2.02f, 0}, AnimRole::Head);
+  part(MeshShape::Torus, {0.52f, 0.08f, 0.52f}, {1, 1, 1}, {0, 2.12f, 0}, AnimRole::None);
+  part(MeshShape::Ball, {0.5f, 0.5f, 0.5f}, {0.9f, 0.45f, 0.1f}, {0.55f, 1.05f, 0.2f}, AnimRole::Weapon);
+}
+
+// The crowd screenshot test's scene: a camera and 300 figures in 15 rows of 20.
+void BuildCrowd(Engine& engine) {
+  engine.input().SetScreenSize(1080, 1920);
+  engine.AddScene({"Crowd", [](Engine& e) {
+                     GameObject& cam = e.CreateObject("Main Camera");
+                     cam.tag = "MainCamera";
+                     cam.AddComponent<Camera>();
+                     cam.transform().SetPosition({0, 16, -14});
+                     cam.transform().SetEulerAngles({38, 0, 0});
+                     for (int i = 0; i < kFigures; ++i)
+                       AddFigure(e, {-6.2f + 0.65f * static_cast<float>(i % 20), 0, 6 + 2.0f * static_cast<float>(i / 20)}, i);
+                   }});
+  engine.LoadScene(0);
+  engine.Step(1.0f / 60);
+}
+
+// The level scene waiting in its menu, with `enemies` of the five templates spread over the part of
+// the floor the camera sees (a grid of screen points carried down to the floor).
+void BuildLevel(Engine& engine, int enemies) {
+  const auto content = Content();
+  engine.input().SetScreenSize(1080, 1920);
+  game::GameSetup setup;
+  setup.content = content;
+  game::InstallGame(engine, setup);
+  engine.store().SetInt("level", 2);
+  engine.store().SetInt("FirstAttemp", 1);
+  engine.LoadScene(game::kLevelScene);
+  for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
+  const Camera* camera = Camera::Main(engine);
+  if (!camera || enemies == 0) return;
+  std::vector<TemplateRef> kinds;
+  for (const char* name : {"Runner", "Thrower", "Linebacker", "Quarterback", "Hoop"})
+    kinds.push_back(game::MakeEnemyTemplate(*content, *content->enemies->FindTemplate(name)));
+  constexpr int kColumns = 15;
+  const int rows = (enemies + kColumns - 1) / kColumns;
+  for (int i = 0; i < enemies; ++i) {
+    const float u = (static_cast<float>(i % kColumns) + 0.5f) / kColumns;
+    const float v = 0.12f + 0.5f * (static_cast<float>(i / kColumns) + 0.5f) / static_cast<float>(rows);
+    const Ray ray = camera->ScreenPointToRay({u * 1080, v * 1920});
+    if (ray.direction.y >= -1e-3f) continue;
+    const Vec3 at = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+    engine.Instantiate(*kinds[static_cast<size_t>(i) % kinds.size()], at, Quat::Euler(0, 180, 0));
+  }
+  for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60);  // first frames, walking started
+}
+
+void WriteShot(const char* name) {
+  const char* dir = std::getenv("HS_BENCH_SHOTS");
+  if (!dir) return;
+  const auto pixels = render::ReadPixels(0, 0, kWidth, kHeight);
+  const std::string path = std::string(dir) + "/" + name + ".png";
+  if (!render::WritePng(path, kWidth, kHeight, pixels)) std::fprintf(stderr, "render_bench: cannot write %s\n", path.c_str());
+}
+
+void RunFrames(benchmark::State& state, Engine& engine, bool step, const char* name) {
+  Gl& gl = Gl::Get();
+  gl.target->Bind();
+  for (int i = 0; i < 3; ++i) {  // the first frames compile shaders and grow buffers
+    gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
+    glFinish();
+  }
+  double cpuMs = 0;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    if (step) {
+      state.PauseTiming();
+      engine.Step(1.0f / 60);
+      state.ResumeTiming();
+    }
+    const uint64_t before = g_allocations;
+    const double cpu0 = ThreadCpuMs();
+    gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
+    cpuMs += ThreadCpuMs() - cpu0;
+    allocations += g_allocations - before;
+    glFinish();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  const render::FrameStats& st = gl.renderer->stats();
+  state.counters["render_cpu_ms"] = cpuMs / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["parts"] = st.meshInstances;
+  WriteShot(name);
+}
+
+void BM_Crowd(benchmark::State& state) {
+  Engine engine;
+  BuildCrowd(engine);
+  RunFrames(state, engine, false, "crowd");
+}
+BENCHMARK(BM_Crowd)->Name("Frame/crowd")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Enemies(benchmark::State& state) {
+  Engine engine;
+  BuildLevel(engine, kFigures);
+  RunFrames(state, engine, true, "enemies");
+}
+BENCHMARK(BM_Enemies)->Name("Frame/enemies")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Quiet(benchmark::State& state) {
+  Engine engine;
+  BuildLevel(engine, 0);
+  RunFrames(state, engine, true, "quiet");
+}
+BENCHMARK(BM_Quiet)->Name("Frame/quiet")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// figures.cpp: reading each figure's animation state into a pose.
+#include "platform/render/figures.h"
+
+#include "platform/animation/animation_system.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/clip_player.h"
+#include "platform/render/render_constants.h"
+
+namespace hs::render {
+
+namespace {
+
+void ReadAnimator(const Animator& animator, Figure& f) {
+  const auto& controller = animator.controller();
+  // A state's clip names the motion ("Attack" plays "throw"); the state's own name when its clip
+  // says nothing more than idle.
+  auto motionOf = [&](int state, std::string_view name) {
+    if (controller && state >= 0 && state < static_cast<int>(controller->states().size())) {
+      const Motion clip = MotionFromStateName(controller->states()[static_cast<size_t>(state)].clipName);
+      if (clip != Motion::Idle && clip != Motion::None) return clip;
+    }
+    return MotionFromStateName(name);
+  };
+  f.motion = motionOf(animator.currentState(), animator.currentStateName());
+  f.time = animator.normalizedTime();
+  f.weight = animator.blendWeight();
+  if (animator.previousState() >= 0 && controller) {
+    f.previous = motionOf(animator.previousState(), animator.previousStateName());
+    const float len = controller->states()[static_cast<size_t>(animator.previousState())].length;
+    f.previousTime = len > 0 ? animator.previousClipTime() / len : 1;
+  } else {
+    f.weight = 1;
+  }
+}
+
+void ReadClipPlayer(const ClipPlayer& clips, Figure& f) {
+  auto normalized = [&](std::string_view name, float time) {
+    for (const LegacyClip& c : clips.clips())
+      if (c.name == name) return c.length > 0 ? time / c.length : 1.0f;
+    return 0.0f;
+  };
+  f.motion = MotionFromStateName(clips.currentClip());
+  f.time = normalized(clips.currentClip(), clips.time());
+  f.weight = clips.weight();
+  f.previous = MotionFromStateName(clips.previousClip());
+  f.previousTime = normalized(clips.previousClip(), clips.previousTime());
+}
+
+void PoseWholeFigure(const Component& source, Figure& f) {
+  f.animated = f.motion != Motion::None;
+  const Pose pose = f.weight < 1 ? Blend(FigurePose(f.previous, f.previousTime), FigurePose(f.motion, f.time), f.weight)
+                                 : FigurePose(f.motion, f.time);
+  const Mat4 rootWorld = source.transform().localToWorld();
+  const Mat4 local = Mat4::TRS(pose.translate, Quat::Euler(pose.euler), {pose.scale, pose.scale, pose.scale});
+  // About the figure's own origin: carried into its frame, posed, and carried back.
+  f.adjust = rootWorld * local * Inverse(rootWorld);
+}
+
+}  // namespace
+
+float Figure::HitFlash() const noexcept {
+  if (motion != Motion::Hit || time >= kHitFlashDuration) return 0;
+  return kHitFlashStrength * (1 - time / kHitFlashDuration);
+}
+
+Pose Figure::PartSwing(AnimRole role) const noexcept {
+  return weight < 1 ? Blend(PartPose(previous, previousTime, role), PartPose(motion, time, role), weight)
+                    : PartPose(motion, time, role);
+}
+
+void FigureTable::Build(const Engine& engine) {
+  figures_.Clear();
+  const AnimationSystem* animation = engine.GetSystem<AnimationSystem>();
+  if (!animation) return;
+  animation->ForEachMember([&](const AnimatedComponent& c) {
+    const Animator* animator = dynamic_cast<const Animator*>(&c);
+    const ClipPlayer* clips = animator ? nullptr : dynamic_cast<const ClipPlayer*>(&c);
+    if (!animator && !clips) return;
+    bool fresh = false;
+    Figure& f = figures_.Insert(c.objectId().Key(), fresh);
+    // An object with both reads its Animator, whichever registered first.
+    if (!fresh && !animator) return;
+    f = {};
+    if (animator) ReadAnimator(*animator, f);
+    else ReadClipPlayer(*clips, f);
+    PoseWholeFigure(c, f);
+  });
+}
+
+const Figure* FigureTable::Find(const GameObject& object) const noexcept {
+  if (figures_.size() == 0) return nullptr;
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (const Figure* f = figures_.Find(t->gameObject().id().Key())) return f;
+  return nullptr;
+}
+
+}  // namespace hs::render

@@ -1,0 +1,383 @@
+// scene_pass.cpp: collecting, sorting and drawing the mesh parts and their contact shadows.
+#include "platform/render/scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/render_constants.h"
+#include "platform/render/shaders.h"
+#include "platform/visual/mesh_renderer.h"
+#include "platform/visual/visual_registry.h"
+
+namespace hs::render {
+
+namespace {
+
+constexpr int kInstanceAttributes = 6;  // vec4s of MeshInstance, at locations 3..8
+constexpr GLuint kFirstInstanceAttribute = 3;
+
+Mat4 Translation(Vec3 t) { return Mat4::TRS(t, Quat::Identity(), {1, 1, 1}); }
+
+int PatternFor(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Ball: return shaders::kPatternBall;
+    case MeshShape::Box: return shaders::kPatternBox;
+    case MeshShape::Cylinder: return shaders::kPatternBands;
+    case MeshShape::Plane: return shaders::kPatternFloor;
+    default: return shaders::kPatternNone;
+  }
+}
+
+// The radius of the shape's bounding sphere in its unit frame, from its instance scale.
+float BoundingRadius(MeshShape shape, const ShapeScale& s) {
+  if (shape == MeshShape::Torus) return s.x + s.y;
+  return 0.5f * std::max({std::fabs(s.x), std::fabs(s.y) + s.w, std::fabs(s.z)});
+}
+
+// The radius of the shape's round outline (what the detail step must keep round).
+float RoundRadius(MeshShape shape, const ShapeScale& s) {
+  switch (shape) {
+    case MeshShape::Torus: return s.x + s.y;
+    case MeshShape::Sphere: return 0.5f * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    default: return 0.5f * std::fabs(s.x);
+  }
+}
+
+float LargestAxis(const Mat4& m) {
+  return std::max({Length(m.MultiplyVector({1, 0, 0})), Length(m.MultiplyVector({0, 1, 0})),
+                   Length(m.MultiplyVector({0, 0, 1}))});
+}
+
+bool IsLargeSurface(MeshShape shape, const ShapeScale& s, float axis, bool seeThrough) {
+  if (seeThrough || (shape != MeshShape::Plane && shape != MeshShape::Box)) return false;
+  return std::max({std::fabs(s.x), std::fabs(s.z), shape == MeshShape::Box ? std::fabs(s.y) : 0.0f}) * axis >=
+         kLargeSurfaceSize;
+}
+
+// The part's model matrix: its object's world pose, the figure's pose and its own swing.
+Mat4 PartMatrix(const MeshRenderer& part, const Figure* fig) {
+  const Mat4 world = part.transform().localToWorld();
+  const Mat4 rot = Mat4::TRS({}, Quat::Euler(part.rotation), {1, 1, 1});
+  Mat4 m;
+  if (fig && fig->animated && part.role != AnimRole::None && part.role != AnimRole::Body) {
+    const Vec3 joint = JointOf(part.role, part.offset, part.size);
+    const Pose pp = fig->PartSwing(part.role);
+    m = world * Translation(joint) * Mat4::TRS(pp.translate, Quat::Euler(pp.euler), {pp.scale, pp.scale, pp.scale}) *
+        Translation(part.offset - joint) * rot;
+  } else {
+    m = world * Translation(part.offset) * rot;
+  }
+  return fig && fig->animated ? fig->adjust * m : m;
+}
+
+MeshInstance InstanceOf(const MeshRenderer& part, const Mat4& m, const ShapeScale& s, const Figure* fig) {
+  MeshInstance inst;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) inst.row[r * 4 + c] = m.At(r, c);
+  inst.scale[0] = s.x;
+  inst.scale[1] = s.y;
+  inst.scale[2] = s.z;
+  inst.scale[3] = s.w;
+  inst.color[0] = part.color.r;
+  inst.color[1] = part.color.g;
+  inst.color[2] = part.color.b;
+  inst.color[3] = part.color.a;
+  inst.material[0] = std::max(part.emissive, fig ? fig->HitFlash() : 0.0f);
+  inst.material[1] = part.metallic;
+  inst.material[2] = part.roughness;
+  inst.material[3] = static_cast<float>(PatternFor(part.shape));
+  return inst;
+}
+
+}  // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+bool ScenePass::LinkPrograms(std::string& error) {
+  full_.id = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error);
+  surface_.id = full_.id ? LinkProgram(shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface", error) : 0;
+  shadowProgram_ = surface_.id ? LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error) : 0;
+  if (!shadowProgram_) return false;
+  for (Program* p : {&full_, &surface_}) {
+    p->viewProj = glGetUniformLocation(p->id, "uViewProj");
+    p->torus = glGetUniformLocation(p->id, "uTorus");
+    p->cameraPos = glGetUniformLocation(p->id, "uCameraPos");
+    p->lightDir = glGetUniformLocation(p->id, "uLightDir");
+    p->sunColor = glGetUniformLocation(p->id, "uSunColor");
+    p->sky = glGetUniformLocation(p->id, "uSky");
+    p->ground = glGetUniformLocation(p->id, "uGround");
+    p->fogColor = glGetUniformLocation(p->id, "uFogColor");
+    p->fog = glGetUniformLocation(p->id, "uFogRange");
+    p->eye = glGetUniformLocation(p->id, "uEye");
+  }
+  shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
+  return true;
+}
+
+void ScenePass::BuildShapes() {
+  instances_.Create();
+  for (int s = 0; s < kShapeCount; ++s) {
+    const auto shape = static_cast<MeshShape>(s);
+    const int steps = (shape == MeshShape::Box || shape == MeshShape::Plane) ? 1 : kDetailSteps;
+    MeshData all;
+    GpuShape& g = shapes_[s];
+    for (int d = 0; d < kDetailSteps; ++d) {
+      if (d >= steps) {  // shapes with one step draw it at every step
+        g.first[d] = g.first[0];
+        g.count[d] = g.count[0];
+        continue;
+      }
+      const MeshData m = BuildMesh(shape, d);
+      const auto base = static_cast<uint16_t>(all.vertices.size());
+      g.first[d] = static_cast<GLsizei>(all.indices.size());
+      g.count[d] = static_cast<GLsizei>(m.indices.size());
+      all.vertices.insert(all.vertices.end(), m.vertices.begin(), m.vertices.end());
+      for (uint16_t i : m.indices) all.indices.push_back(static_cast<uint16_t>(base + i));
+    }
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.vertices.size() * sizeof(MeshVertex)),
+                 all.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), BufferOffset(offsetof(MeshVertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), BufferOffset(offsetof(MeshVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), BufferOffset(offsetof(MeshVertex, cap)));
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.indices.size() * sizeof(uint16_t)),
+                 all.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+    for (int a = 0; a < kInstanceAttributes; ++a) {
+      glEnableVertexAttribArray(kFirstInstanceAttribute + static_cast<GLuint>(a));
+      glVertexAttribDivisor(kFirstInstanceAttribute + static_cast<GLuint>(a), 1);
+    }
+  }
+
+  // Shadows: the plane's quad with a disc per instance.
+  const GpuShape& plane = shapes_[static_cast<int>(MeshShape::Plane)];
+  shadowBuffer_.Create();
+  glGenVertexArrays(1, &shadowVao_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, plane.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), BufferOffset(0));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, plane.ibo);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_.id());
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), BufferOffset(0));
+  glVertexAttribDivisor(3, 1);
+  glBindVertexArray(0);
+}
+
+bool ScenePass::Init(std::string& error) {
+  if (!LinkPrograms(error)) return false;
+  BuildShapes();
+  return true;
+}
+
+// ---- collecting ---------------------------------------------------------------------------------
+
+void ScenePass::NoteBodies() {
+  bodies_.Clear();
+  const VisualRegistry* registry = VisualRegistry::Find(*engine_);
+  if (!registry) return;
+  registry->meshes.ForEach([&](const MeshRenderer& part) {
+    bool fresh = false;
+    if (part.role == AnimRole::Body) bodies_.Insert(part.objectId().Key(), fresh) = true;
+  });
+}
+
+void ScenePass::Collect(const Engine& engine, const SceneView& view, const FigureTable& figures, TrailSet& trails) {
+  engine_ = &engine;
+  for (auto& shape : parts_)
+    for (auto& step : shape)
+      for (Bucket& b : step) b.Clear();
+  for (Bucket& b : surfaces_) b.Clear();
+  shadows_.clear();
+  const VisualRegistry* registry = VisualRegistry::Find(engine);
+  if (registry) {
+    NoteBodies();
+    registry->meshes.ForEach([&](const MeshRenderer& part) {
+      if (!part.gameObject().isBeingDestroyed()) AddPart(part, view, figures, trails);
+    });
+  }
+  trails.Forget(view.frame);
+  Sort(view);
+}
+
+void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const FigureTable& figures,
+                        TrailSet& trails) {
+  const Figure* fig = figures.Find(part.gameObject());
+  const Mat4 m = PartMatrix(part, fig);
+  const ShapeScale s = ScaleForShape(part.shape, part.size);
+  const Vec3 centre = m.MultiplyPoint({0, 0, 0});
+  const float axis = LargestAxis(m);
+  if (!view.Visible(centre, BoundingRadius(part.shape, s) * axis * kCullMargin)) return;
+
+  const bool seeThrough = part.color.a < 0.999f;
+  const auto shape = static_cast<size_t>(part.shape);
+  Bucket* bucket = nullptr;
+  if (IsLargeSurface(part.shape, s, axis, seeThrough)) {
+    bucket = &surfaces_[shape];
+  } else {
+    const int step = DetailStepFor(part.shape, view.PixelsAcross(centre, RoundRadius(part.shape, s) * axis),
+                                   kLodErrorPixels);
+    bucket = &parts_[shape][static_cast<size_t>(step)][seeThrough ? kSeeThrough : kOpaque];
+  }
+  bucket->parts.push_back(InstanceOf(part, m, s, fig));
+  AddShadow(part, m);
+
+  // Balls in flight leave a short trail.
+  if (part.shape == MeshShape::Ball) {
+    const bool glows = part.emissive > kGlowingEmissive;
+    trails.Note(part.objectId().Key(), centre, glows ? part.color : Color{1, 1, 1, 1}, glows ? 1.0f : kPlainTrailGlow,
+                std::fabs(part.size.x * part.transform().lossyScale().x), view.frame);
+  }
+}
+
+void ScenePass::AddShadow(const MeshRenderer& part, const Mat4& m) {
+  // A contact shadow under each figure's body and each loose object (balls, coins, barrels). A
+  // figure (an object with a body part) casts one shadow, from its body; a loose object casts one
+  // per part.
+  if (!part.castShadow || part.shape == MeshShape::Plane) return;
+  if (part.role != AnimRole::Body && (part.role != AnimRole::None || bodies_.Find(part.objectId().Key()))) return;
+  const Vec3 centre = m.MultiplyPoint({0, 0, 0});
+  const Vec3 lossy = part.transform().lossyScale();
+  const float footprint = std::max(std::fabs(part.size.x * lossy.x), std::fabs(part.size.z * lossy.z));
+  const float height = std::max(centre.y, 0.0f);
+  // Higher up, the shadow grows fainter and softer; far above the floor it is not worth a quad.
+  if (footprint <= kShadowMinFootprint || height >= kShadowMaxHeight) return;
+  const float fade = 1.0f / (1.0f + height * kShadowFadePerUnit);
+  shadows_.push_back({centre.x, centre.z, footprint * (kShadowRadiusShare + kShadowGrowthPerUnit * height),
+                      kShadowStrength * fade * part.color.a});
+}
+
+void ScenePass::Sort(const SceneView& view) {
+  // Opaque parts near to far, so that the depth test spares the pixels hidden behind them (the
+  // court in front of the ground around it, the wall in front of the court); see-through parts far
+  // to near, so that they blend over what is behind them.
+  auto sortBucket = [&](Bucket& b, bool nearFirst) {
+    b.order.resize(b.parts.size());
+    for (size_t i = 0; i < b.parts.size(); ++i) {
+      const MeshInstance& p = b.parts[i];
+      const float dx = p.row[3] - view.eye.x, dy = p.row[7] - view.eye.y, dz = p.row[11] - view.eye.z;
+      const float d = dx * dx + dy * dy + dz * dz;
+      b.order[i] = {nearFirst ? d : -d, static_cast<uint32_t>(i)};
+    }
+    std::sort(b.order.begin(), b.order.end());
+  };
+  for (auto& shape : parts_)
+    for (auto& step : shape) {
+      sortBucket(step[kOpaque], true);
+      sortBucket(step[kSeeThrough], false);
+    }
+  for (Bucket& b : surfaces_) sortBucket(b, true);
+  Upload();
+}
+
+void ScenePass::Upload() {
+  // All instances go up in one buffer: opaque parts, surfaces, then see-through parts.
+  upload_.clear();
+  auto append = [&](Bucket& b) {
+    b.offset = upload_.size();
+    for (const auto& [depth, index] : b.order) upload_.push_back(b.parts[index]);
+  };
+  for (auto& shape : parts_)
+    for (auto& step : shape) append(step[kOpaque]);
+  for (Bucket& b : surfaces_) append(b);
+  for (auto& shape : parts_)
+    for (auto& step : shape) append(step[kSeeThrough]);
+  instances_.Upload(GL_ARRAY_BUFFER, upload_.data(), upload_.size() * sizeof(MeshInstance));
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+void ScenePass::UseProgram(const Program& p, const SceneView& view) const {
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, view.viewProj.m);
+  glUniform3f(p.cameraPos, view.eye.x, view.eye.y, view.eye.z);
+  glUniform3f(p.eye, view.eye.x, view.eye.y, view.eye.z);
+  glUniform3f(p.lightDir, kSunDirection.x, kSunDirection.y, kSunDirection.z);
+  glUniform3f(p.sunColor, kSunColor.x, kSunColor.y, kSunColor.z);
+  glUniform3f(p.sky, kSkyLight.x, kSkyLight.y, kSkyLight.z);
+  glUniform3f(p.ground, kGroundLight.x, kGroundLight.y, kGroundLight.z);
+  glUniform3f(p.fogColor, kFogColor.x, kFogColor.y, kFogColor.z);
+  glUniform2f(p.fog, kFogStart, kFogEnd);
+}
+
+void ScenePass::DrawBucket(const Bucket& b, MeshShape shape, int step, FrameStats& stats) const {
+  if (b.parts.empty()) return;
+  const GpuShape& g = shapes_[static_cast<int>(shape)];
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+  const size_t base = b.offset * sizeof(MeshInstance);
+  for (int a = 0; a < kInstanceAttributes; ++a)
+    glVertexAttribPointer(kFirstInstanceAttribute + static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          BufferOffset(base + static_cast<size_t>(a) * 16));
+  // Planes are seen from above only, but a flipped one should still show; a torus is thin.
+  const bool twoSided = shape == MeshShape::Plane || shape == MeshShape::Torus;
+  if (twoSided) glDisable(GL_CULL_FACE);
+  glDrawElementsInstanced(GL_TRIANGLES, g.count[step], GL_UNSIGNED_SHORT,
+                          BufferOffset(static_cast<size_t>(g.first[step]) * sizeof(uint16_t)),
+                          static_cast<GLsizei>(b.parts.size()));
+  if (twoSided) glEnable(GL_CULL_FACE);
+  ++stats.drawCalls;
+}
+
+void ScenePass::DrawShadows(const SceneView& view, FrameStats& stats) {
+  if (shadows_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, view.viewProj.m);
+  glBindVertexArray(shadowVao_);
+  shadowBuffer_.Upload(GL_ARRAY_BUFFER, shadows_.data(), shadows_.size() * sizeof(ShadowInstance));
+  glDrawElementsInstanced(GL_TRIANGLES, shapes_[static_cast<int>(MeshShape::Plane)].count[0], GL_UNSIGNED_SHORT,
+                          nullptr, static_cast<GLsizei>(shadows_.size()));
+  ++stats.drawCalls;
+  stats.shadows = static_cast<int>(shadows_.size());
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void ScenePass::Draw(const SceneView& view, FrameStats& stats) {
+  stats.meshInstances = static_cast<int>(upload_.size());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  UseProgram(full_, view);
+  for (int s = 0; s < kShapeCount; ++s) {
+    glUniform1i(full_.torus, s == static_cast<int>(MeshShape::Torus) ? 1 : 0);
+    for (int d = 0; d < kDetailSteps; ++d) DrawBucket(parts_[s][d][kOpaque], static_cast<MeshShape>(s), d, stats);
+  }
+  // The floor and the stands after the figures, whose pixels the depth test then skips.
+  UseProgram(surface_, view);
+  glUniform1i(surface_.torus, 0);
+  for (int s = 0; s < kShapeCount; ++s) DrawBucket(surfaces_[s], static_cast<MeshShape>(s), 0, stats);
+
+  // Contact shadows go down after the opaque parts, before anything see-through.
+  DrawShadows(view, stats);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  UseProgram(full_, view);
+  for (int s = 0; s < kShapeCount; ++s) {
+    glUniform1i(full_.torus, s == static_cast<int>(MeshShape::Torus) ? 1 : 0);
+    for (int d = 0; d < kDetailSteps; ++d) DrawBucket(parts_[s][d][kSeeThrough], static_cast<MeshShape>(s), d, stats);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace hs::render

@@ -1,0 +1,103 @@
+// scene_pass.h: the 3D scene: every mesh part culled, posed, given a detail step, sorted and drawn
+// instanced, with the contact shadows between the opaque and the see-through parts.
+//
+// Draws, whatever the crowd: one instanced draw per (shape, detail step) that has parts, for the
+// opaque parts near to far (so the depth test spares hidden pixels) and then for the see-through
+// ones far to near; large flat surfaces (the floor, the stands) in the cheap surface program after
+// the other opaque parts; one draw for every contact shadow. At most
+// 2 x kShapeCount x kDetailSteps + 3 draws; a wave-3 frame has about a dozen.
+//
+// Parts come from the engine's VisualRegistry; figures' poses from a FigureTable; each ball in view
+// is handed to the trail set. Collect allocates only while its buffers grow to the crowd's size.
+//
+// Needs a current GL ES 3.0 context.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/figures.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/key_table.h"
+#include "platform/render/mesh_gen.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_view.h"
+#include "platform/render/trails.h"
+
+namespace hs::render {
+
+// One part as the mesh programs read it per instance.
+struct MeshInstance {
+  float row[12];      // the first three rows of the model matrix
+  float scale[4];     // ShapeScale
+  float color[4];
+  float material[4];  // emissive, metallic, roughness, pattern
+};
+static_assert(sizeof(MeshInstance) == 96);
+
+class ScenePass {
+ public:
+  ScenePass() = default;
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  [[nodiscard]] bool Init(std::string& error);
+  void Collect(const Engine& engine, const SceneView& view, const FigureTable& figures, TrailSet& trails);
+  void Draw(const SceneView& view, FrameStats& stats);
+
+ private:
+  struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, torus = -1, cameraPos = -1, eye = -1, lightDir = -1, sunColor = -1, sky = -1, ground = -1,
+          fogColor = -1, fog = -1;
+  };
+  // A shape's detail steps share one vertex and one index buffer; a step is a range of indices.
+  struct GpuShape {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei first[kDetailSteps] = {}, count[kDetailSteps] = {};
+  };
+  // The parts of one draw, and their sort keys (depth, index) so that sorting moves 8 bytes a part.
+  struct Bucket {
+    std::vector<MeshInstance> parts;
+    std::vector<std::pair<float, uint32_t>> order;
+    size_t offset = 0;  // first instance in the uploaded buffer
+    void Clear() noexcept {
+      parts.clear();
+      order.clear();
+    }
+  };
+  struct ShadowInstance {
+    float x, z, radius, strength;
+  };
+  enum Pass { kOpaque = 0, kSeeThrough = 1 };
+
+  [[nodiscard]] bool LinkPrograms(std::string& error);
+  void BuildShapes();
+  void NoteBodies();
+  void AddPart(const MeshRenderer& part, const SceneView& view, const FigureTable& figures, TrailSet& trails);
+  void AddShadow(const MeshRenderer& part, const Mat4& m);
+  void Sort(const SceneView& view);
+  void Upload();
+  void UseProgram(const Program& p, const SceneView& view) const;
+  void DrawBucket(const Bucket& bucket, MeshShape shape, int step, FrameStats& stats) const;
+  void DrawShadows(const SceneView& view, FrameStats& stats);
+
+  Program full_, surface_;
+  GLuint shadowProgram_ = 0;
+  GLint shadowViewProj_ = -1;
+  GpuShape shapes_[kShapeCount];
+  GLuint shadowVao_ = 0;
+  StreamBuffer instances_, shadowBuffer_;
+
+  Bucket parts_[kShapeCount][kDetailSteps][2];
+  Bucket surfaces_[kShapeCount];  // large flat surfaces, opaque only
+  std::vector<MeshInstance> upload_;
+  std::vector<ShadowInstance> shadows_;
+  KeyTable<bool> bodies_;  // objects that have a body part: they cast one shadow, from it
+  const Engine* engine_ = nullptr;
+};
+
+}  // namespace hs::render

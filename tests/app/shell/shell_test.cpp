@@ -1,0 +1,127 @@
+// The shell around the game: pausing stops the engine, the overlay's buttons work by touch, settings
+// persist under their own keys, the mute stops every voice, and its controls keep off the HUD.
+#include <gtest/gtest.h>
+
+#include "app/shell/shell.h"
+#include "game/scenes/front_end_view.h"
+#include "game/scenes/game_setup.h"
+#include "game_fixture.h"
+#include "platform/audio/audio_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace hs::shell {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void Install(ShellOptions options = {}) {
+    game::GameSetup setup;
+    setup.content = game::testing::RepositoryContent();
+    setup.audioBackend = [this] {
+      auto m = std::make_unique<Mixer>(std::make_unique<NullAudioBackend>());
+      mixer = m.get();
+      return m;
+    };
+    game::InstallGame(engine, setup);
+    options.music = setup.content->music;
+    shell = std::make_unique<Shell>(engine, mixer, options);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) shell->Frame(kDt);
+  }
+  // Loads past the boot scene into the menu.
+  void ToMenu() {
+    for (int i = 0; i < 600 && !game::ReadGameView(engine).inLevel; ++i) Frames(1);
+    Frames(2);
+    ASSERT_TRUE(game::ReadGameView(engine).inLevel);
+  }
+  void ToPlay() {
+    ToMenu();
+    ASSERT_TRUE(game::ClickButton(engine, "StartButton"));
+    Frames(2);
+    ASSERT_TRUE(game::ReadGameView(engine).playing);
+  }
+  // A touch on the centre of the named active button, as a finger gives it: down, a frame, up.
+  bool Tap(std::string_view name) {
+    Button* b = UISystem::Install(engine).FindButton(name);
+    if (!b) return false;
+    const Rect r = b->gameObject().GetComponent<RectTransform>()->ScreenRect();
+    const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    shell->PointerDown(c);
+    Frames(1);
+    shell->PointerUp(c);
+    Frames(1);
+    return true;
+  }
+  [[nodiscard]] std::string Label(std::string_view path) {
+    for (hs::Label* l : engine.FindObjectsOfType<hs::Label>())
+      if (l->stableName() == path) return l->text();
+    return "";
+  }
+  [[nodiscard]] bool Shown(std::string_view name) { return UISystem::Install(engine).FindButton(name) != nullptr; }
+
+  Engine engine;
+  Mixer* mixer = nullptr;
+  std::unique_ptr<Shell> shell;
+};
+
+TEST_F(ShellTest, OverlayStaysHiddenUntilPaused) {
+  Install();
+  Frames(3);
+  EXPECT_FALSE(shell->paused());
+  EXPECT_FALSE(Shown("ResumeButton"));
+  ToMenu();
+  EXPECT_FALSE(Shown("ResumeButton"));
+  EXPECT_FALSE(Shown("PauseButton"));  // only during play
+  ToPlay();
+  EXPECT_TRUE(Shown("PauseButton"));
+}
+
+TEST_F(ShellTest, PauseStopsTheEngineAndResumeGoesOn) {
+  Install();
+  ToPlay();
+  Frames(120);
+  ASSERT_TRUE(Tap("PauseButton"));
+  ASSERT_TRUE(shell->paused());
+  const int64_t frame = engine.clock().frameCount();
+  const double gameTime = engine.clock().time();
+  const std::string timer = Label("HUD/WavePanel/Timer");
+  Frames(300);
+  EXPECT_EQ(engine.clock().frameCount(), frame);
+  EXPECT_EQ(engine.clock().time(), gameTime);
+  EXPECT_EQ(Label("HUD/WavePanel/Timer"), timer);
+  EXPECT_TRUE(Shown("ResumeButton"));
+  EXPECT_FALSE(Shown("PauseButton"));
+  ASSERT_TRUE(Tap("ResumeButton"));
+  EXPECT_FALSE(shell->paused());
+  Frames(120);
+  EXPECT_GT(engine.clock().frameCount(), frame + 100);
+  EXPECT_NE(Label("HUD/WavePanel/Timer"), timer);
+}
+}  // namespace
+}  // namespace hs::shell
+namespace hs::shell {
+namespace {
+TEST_F(ShellTest, FocusLostPausesPlayOnly) {
+  Install();
+  shell->FocusLost();  // a window that opens behind another
+  ToMenu();
+  shell->FocusLost();
+  Frames(2);
+  EXPECT_FALSE(shell->paused());
+  EXPECT_FALSE(Shown("ResumeButton"));
+  ASSERT_TRUE(game::ClickButton(engine, "StartButton"));
+  Frames(2);
+  shell->FocusLost();
+  Frames(2);
+  EXPECT_TRUE(shell->paused());
+  EXPECT_TRUE(Shown("ResumeButton"));
+}
+}  // namespace
+}  // namespace hs::shell
