@@ -37,7 +37,15 @@ std::string Minutes(double minutes) {
   return buf;
 }
 
-std::string Attempts(double v, int cap) { return v > cap ? ">" + std::to_string(cap) : Count(v); }
+// ">8": more than the cap (the level was given up). Built piece by piece: g++ 12 at -O2 reports a
+// false -Wrestrict on a literal joined to a string with operator+.
+std::string AboveCap(int cap) {
+  std::string s(1, '>');
+  s += std::to_string(cap);
+  return s;
+}
+
+std::string Attempts(double v, int cap) { return v > cap ? AboveCap(cap) : Count(v); }
 
 // "8:3 9:5": three losses in wave 8, five in wave 9.
 std::string LossWaves(const std::vector<int>& waves, char sep) {
@@ -296,7 +304,7 @@ std::string FormatSvg(const Report& report) {
     for (int t = 0; t <= ticks; ++t) {
       const double v = ch.maxValue * t / ticks;
       const double y = yOf(v);
-      std::string label = c == 0 ? (t == ticks ? ">" + std::to_string(report.attemptCap) : std::to_string(t))
+      std::string label = c == 0 ? (t == ticks ? AboveCap(report.attemptCap) : std::to_string(t))
                                  : Printf("%.0f%%", 100 * v);
       std::snprintf(buf, sizeof buf,
                     "<line x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" y2=\"%.1f\" stroke=\"#ddd\"/>"
