@@ -228,12 +228,17 @@ RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const C
   RunResult result;
   result.policy = std::string(policy.name);
   result.seed = seed;
-  TempSave save;
-  if (save.path().empty()) {
-    result.error = "cannot make a temporary save directory";
-    return result;
+  // A fresh save lives in memory: the store behaves the same, and many runs side by side do not
+  // queue on the disk for every coin. A given save is copied to a directory of the run's own.
+  std::optional<TempSave> save;
+  if (options.fromSave) {
+    save.emplace();
+    if (save->path().empty()) {
+      result.error = "cannot make a temporary save directory";
+      return result;
+    }
+    if (!PrepareSave(options, save->path(), result.error)) return result;
   }
-  if (!PrepareSave(options, save.path(), result.error)) return result;
 
   std::FILE* traceFile = nullptr;
   if (options.trace) {
@@ -252,7 +257,7 @@ RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const C
     });
   game::GameSetup setup;
   setup.content = content;
-  setup.saveDir = save.path();
+  setup.saveDir = save ? save->path() : std::string();
   game::InstallGame(engine, setup);
   if (options.fromLevel) {
     // A save that has been played before: the level index, and the first run behind it.

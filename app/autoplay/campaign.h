@@ -75,7 +75,8 @@ struct CampaignOptions {
   std::optional<std::string> trace;  // write the game's trace (and the player's taps) to this file
 };
 
-// Plays one run; the save lives in a fresh temporary directory that is removed afterwards.
+// Plays one run. A fresh save lives in memory; a given one is copied to a temporary directory that
+// is removed afterwards, so the original is never written.
 [[nodiscard]] RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const CampaignOptions& options,
                                      const PolicySpec& policy, uint64_t seed);
 

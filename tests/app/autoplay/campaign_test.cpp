@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/autoplay/campaign.h"
 #include "app/autoplay/run_pool.h"
+#include "platform/store/kv_store.h"
 
 namespace hs::autoplay {
 namespace {
@@ -61,6 +65,39 @@ TEST(Campaign, AStuckLevelIsGivenUpAndTheRunGoesOnFromTheNext) {
   const RunResult stopped = PlayCampaign(content, o, *FindPolicy("idle"), 1);
   EXPECT_EQ(stopped.attempts.size(), 1u);
   EXPECT_EQ(stopped.givenUp, (std::vector<int>{1}));
+}
+
+TEST(Campaign, AGivenSaveIsPlayedFromACopyAndNeverWritten) {
+  const auto content = Content();
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "autoplay-given-save";
+  std::filesystem::remove_all(dir);
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetInt("level", 2);
+    store.SetInt("FirstAttemp", 1);
+    store.SetFloat("Money", 40);
+  }
+  auto snapshot = [&] {
+    std::string all;
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(f.path(), std::ios::binary);
+      all += f.path().filename().string() + ":" + std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+    }
+    return all;
+  };
+  const std::string before = snapshot();
+  CampaignOptions o;
+  o.levels = 1;
+  o.attemptSeconds = 20;
+  o.fromSave = dir.string();
+  const RunResult r = PlayCampaign(content, o, *FindPolicy("attentive"), 1);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_EQ(r.attempts.size(), 1u);
+  EXPECT_EQ(r.attempts[0].level, 2);
+  EXPECT_EQ(r.attempts[0].levelName, "Level 3 Rooftop");
+  EXPECT_EQ(snapshot(), before);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RunPool, ResultsComeBackInTheOrderOfTheTasksAndAFailedChildIsReported) {
