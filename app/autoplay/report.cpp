@@ -320,8 +320,10 @@ std::string FormatSvg(const Report& report) {
     std::snprintf(buf, sizeof buf, "<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"middle\">level</text>\n", left + width / 2,
                   ch.top + ch.height + 32);
     svg += buf;
-    // One line per policy; a small sideways shift keeps dots of equal value apart.
+    // One line per policy; a small sideways shift keeps dots of equal value apart, and the dots go
+    // over every line so that a line never hides another policy's dot.
     std::set<std::string> seen;
+    std::string dots;
     int index = 0;
     for (const LevelRow& r : report.levels) {
       if (!seen.insert(r.policy).second) continue;
@@ -341,7 +343,7 @@ std::string FormatSvg(const Report& report) {
           svg += buf;
         }
         std::snprintf(buf, sizeof buf, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"%s\"/>\n", x, y, colour);
-        svg += buf;
+        dots += buf;
       }
       std::snprintf(buf, sizeof buf, "<polyline points=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"/>\n",
                     points.c_str(), colour);
@@ -354,6 +356,7 @@ std::string FormatSvg(const Report& report) {
         svg += buf;
       }
     }
+    svg += dots;
   }
   svg += "</svg>\n";
   return svg;
