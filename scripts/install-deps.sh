@@ -6,6 +6,7 @@
 #   scripts/install-deps.sh --web            also the browser toolchain (emscripten)
 #   scripts/install-deps.sh --desktop        also the window, GL and audio libraries, and Xvfb
 #   scripts/install-deps.sh --browser-tests  also Chromium and Node.js for the browser test
+#   scripts/install-deps.sh --fuzz           also clang and its runtime (libFuzzer, sanitizers)
 set -euo pipefail
 
 packages=(
@@ -19,7 +20,8 @@ for arg in "$@"; do
     --web) packages+=(emscripten node-acorn) ;;
     --desktop) packages+=(libglfw3-dev libopenal-dev libgles-dev libegl-dev xvfb xauth libgl1-mesa-dri xdotool) ;;
     --browser-tests) packages+=(chromium nodejs npm) ;;
-    *) echo "install-deps.sh: unknown option '$arg' (use --web, --desktop or --browser-tests)" >&2; exit 2 ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option '$arg' (use --web, --desktop, --browser-tests or --fuzz)" >&2; exit 2 ;;
   esac
 done
 

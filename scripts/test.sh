@@ -11,29 +11,31 @@
 #            seconds (with one line, the game's own, when there is no sound device)
 #   web      the browser build, its gzipped size against its budget, the browser test (headless
 #            Chromium with a phone's screen and touch), and `scripts/run.sh --web` serving the game
+#   fuzz     the fuzz preset (clang, libFuzzer, both sanitizers) and each fuzz target for a short,
+#            bounded time: HS_FUZZ_SECONDS each (default 20); scripts/fuzz.sh says more
 #
 # Stages run side by side as far as the cores allow. Each writes build/ci/STAGE.log, printed when
 # the stage fails; a line per stage gives its result and time, and the script fails when any stage
 # fails.
 #
-#   scripts/test.sh [--quick] [STAGE...]   STAGEs: debug asan release web (default: all)
+#   scripts/test.sh [--quick] [STAGE...]   STAGEs: debug asan release web fuzz (default: all)
 #     --quick    the debug stage only
 #   HS_JOBS      build and test jobs per stage (default 2; on CI, $CI=true, the cores shared out)
 #   HS_STAGES    stages at a time (default: as many as the cores hold at HS_JOBS jobs each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-all_stages=(asan debug release web)  # the longest first
+all_stages=(asan debug release web fuzz)  # the longest first
 stages=()
 for arg in "$@"; do
   case "$arg" in
     --quick) stages=(debug) ;;
-    debug | asan | release | web) stages+=("$arg") ;;
+    debug | asan | release | web | fuzz) stages+=("$arg") ;;
     *) echo "test.sh: unknown option '$arg' (use --quick or stage names: ${all_stages[*]})" >&2; exit 2 ;;
   esac
 done
 [ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
 
-scripts/install-deps.sh --desktop --web --browser-tests
+scripts/install-deps.sh --desktop --web --browser-tests --fuzz
 
 cores=$(nproc)
 if [ "${CI:-}" = "true" ]; then
@@ -74,6 +76,7 @@ preset() {  # PRESET: configure, build and run the suites of one preset
 
 stage_debug() { preset debug; }
 stage_asan() { preset asan; }
+stage_fuzz() { step fuzz env HS_JOBS="$jobs" scripts/fuzz.sh "${HS_FUZZ_SECONDS:-20}"; }
 
 stage_release() {
   preset release

@@ -1,9 +1,17 @@
 #include "app/sim/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/json/bounded_json.h"
 
 namespace hs::sim {
 
@@ -48,7 +56,7 @@ std::string ReadKey(const json& obj, const std::string& verb, Key& out) {
   std::string name;
   if (!ReadString(obj, "key", name)) return verb + " needs \"key\", a key name such as \"N\"";
   auto key = KeyFromName(name);
-  if (!key) return "unknown key \"" + name.substr(0, 40) + "\"";
+  if (!key) return "unknown key " + QuoteForMessage(name);
   out = *key;
   return {};
 }
@@ -85,7 +93,7 @@ std::string ParseSave(const json& obj, StoreMap& out) {
   auto it = obj.find("store");
   if (it == obj.end() || !it->is_object()) return "save needs \"store\", an object of stored values";
   for (const auto& [key, value] : it->items()) {
-    const std::string shown = "\"store\".\"" + key.substr(0, 40) + "\"";
+    const std::string shown = "\"store\"." + QuoteForMessage(key);
     if (key.empty()) return "\"store\": a key must not be empty";
     if (value.is_number_integer()) {
       if (value.is_number_unsigned() ? value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
@@ -187,8 +195,10 @@ std::string ParseAction(const json& obj, const std::string& verb, ScriptAction& 
 
 // Parses one non-blank line; gives an empty string on success or the reason it is bad.
 std::string ParseLine(std::string_view text, ScriptAction& a) {
-  const json obj = json::parse(text.begin(), text.end(), nullptr, false);
-  if (obj.is_discarded()) return "not valid JSON";
+  // Bounded first: a line nested thousands deep or a tap at 1e39 is refused before it is read.
+  const BoundedJson parsed = ParseBoundedJson(text, kScriptLineJsonLimits);
+  if (!parsed.ok()) return parsed.problem;
+  const json& obj = parsed.value;
   if (!obj.is_object()) return "a line must be a JSON object";
   if (!ReadNumber(obj, "at", a.at) || a.at < 0) return "\"at\" must be a number of seconds >= 0";
   if (obj.contains("frame") && !ReadInt64(obj, "frame", 1, std::numeric_limits<int64_t>::max(), a.frame))
@@ -199,8 +209,8 @@ std::string ParseLine(std::string_view text, ScriptAction& a) {
   for (const Verb& v : kVerbs)
     if (verb == v.name) found = &v;
   if (!found)
-    return "unknown action \"" + verb.substr(0, 40) +
-           "\" (tap, key, click, tapObject, ball, pointerDown, pointerMove, pointerUp, keyDown, keyUp, restart, "
+    return "unknown action " + QuoteForMessage(verb) +
+           " (tap, key, click, tapObject, ball, pointerDown, pointerMove, pointerUp, keyDown, keyUp, restart, "
            "screen, quit, seed, save, frames)";
   a.kind = found->kind;
   return ParseAction(obj, verb, a);
@@ -218,6 +228,29 @@ bool IsSetup(ScriptAction::Kind k) {
 }
 
 }  // namespace
+
+std::variant<std::string, ScriptError> ReadScriptText(const std::string& name) {
+  const bool fromStdin = name == "-";
+  const std::string label = fromStdin ? "standard input" : "'" + name + "'";
+  const int fd = fromStdin ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ScriptError{"cannot read script " + label + " (" + std::strerror(errno) + ")"};
+  std::string text;
+  std::string problem;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) problem = "it is a folder";
+  char chunk[8192];
+  while (problem.empty()) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) problem = std::strerror(errno);
+    if (got <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+    if (text.size() > kMaxScriptBytes) problem = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+  }
+  if (!fromStdin) ::close(fd);
+  if (!problem.empty()) return ScriptError{"cannot read script " + label + " (" + problem + ")"};
+  return text;
+}
 
 std::variant<std::vector<ScriptAction>, ScriptError> ParseScript(std::string_view text,
                                                                  std::string_view source) {

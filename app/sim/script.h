@@ -30,6 +30,7 @@
 // A bad line gives one message naming the line number and the field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,13 @@ struct ScriptAction {
 struct ScriptError {
   std::string message;
 };
+
+// Scripts longer than this are refused before they are parsed (the longest shipped is under 1 MB).
+inline constexpr std::size_t kMaxScriptBytes = 64u << 20;
+
+// The text of a script file, or of standard input for "-". A folder, a read error or a text longer
+// than kMaxScriptBytes gives one message naming the file and the reason.
+[[nodiscard]] std::variant<std::string, ScriptError> ReadScriptText(const std::string& name);
 
 // Parses the whole script; `source` names it in messages ("play.jsonl" or "stdin").
 [[nodiscard]] std::variant<std::vector<ScriptAction>, ScriptError> ParseScript(std::string_view text,

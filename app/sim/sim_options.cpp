@@ -31,7 +31,7 @@ const char* SimUsage() noexcept {
          "Runs the game without a window: the boot scene, then the level scene, at a fixed frame time.\n"
          "  --save-dir DIR    the save directory (default: a new empty temporary directory)\n"
          "  --seed N          seed of the random source (default 1)\n"
-         "  --dt SECONDS      real seconds per frame, 0 < dt <= 0.25 (default 1/60)\n"
+         "  --dt SECONDS      real seconds per frame, 0.0001 <= dt <= 0.25 (default 1/60)\n"
          "  --script FILE     input script, JSON lines {\"at\": SECONDS, \"do\": ACTION, ...}; - reads stdin.\n"
          "                    A recorded game (hoopsiege --record) replays with its own seed, save and\n"
          "                    frame times, and the run says if it ends otherwise than the recording\n"
@@ -65,8 +65,9 @@ std::variant<SimOptions, OptionError> ParseSimOptions(const std::vector<std::str
       if (!ParseUint(v, o.seed)) return OptionError{"--seed: '" + v + "' is not a whole number >= 0"};
       o.seedGiven = true;
     } else if (a == "--dt") {
-      if (!ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 0.25)
-        return OptionError{"--dt: '" + v + "' is not a number of seconds in (0, 0.25]"};
+      // The floor keeps a run finite: at 1e-300 s a frame, ten seconds would never end.
+      if (!ParseDouble(v, o.dt) || o.dt < kMinDt || o.dt > kMaxDt)
+        return OptionError{"--dt: '" + v + "' is not a number of seconds in [0.0001, 0.25]"};
       o.dtGiven = true;
     } else if (a == "--seconds") {
       double s = 0;

@@ -11,6 +11,11 @@
 
 namespace hs::sim {
 
+// The frame time's range: at most a quarter second, at least a tenth of
+// a millisecond, so a run's frame count stays bounded (600 s is at most 6 million frames).
+inline constexpr double kMinDt = 0.0001;
+inline constexpr double kMaxDt = 0.25;
+
 struct SimOptions {
   std::optional<std::string> saveDir;  // unset: a fresh temporary directory
   uint64_t seed = 1;

@@ -1,7 +1,9 @@
 #include "app/sim/sim_runner.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -20,51 +22,75 @@ namespace hs::sim {
 
 namespace {
 
-// An output stream that is a file, standard output, or nothing.
+// An output stream that is a file, standard output, or nothing. Every write is checked and so is
+// the close, so that a full disk or /dev/full makes the run fail instead of leaving a short file.
 class Output {
  public:
+  explicit Output(const char* what) : what_(what) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  ~Output() { (void)Close(); }
+
   bool Open(const std::optional<std::string>& name, std::string& error) {
     if (!name) return true;
+    name_ = *name;
     if (*name == "-") {
       file_ = stdout;
       return true;
     }
     file_ = std::fopen(name->c_str(), "wb");
     owned_ = file_ != nullptr;
-    if (!file_) error = "cannot write '" + *name + "'";
+    if (!file_) error = "cannot write the " + std::string(what_) + " to '" + *name + "' (" + std::strerror(errno) + ")";
     return file_ != nullptr;
-  }
-  ~Output() {
-    if (owned_) std::fclose(file_);
-    else if (file_) std::fflush(file_);
   }
   [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
   void WriteLine(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
+    if (error_ != 0) return;
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
+      error_ = errno ? errno : EIO;
+  }
+  // Flushes and closes; gives "" or what went wrong with every write so far.
+  [[nodiscard]] std::string Close() {
+    if (!file_) return problem_;
+    errno = 0;
+    if (std::fflush(file_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
+    if (owned_ && std::fclose(file_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
+    file_ = nullptr;
+    if (error_ != 0) {
+      problem_ = "cannot write the " + std::string(what_) + " to '" + name_ + "' (" + std::strerror(error_) + ")";
+    }
+    return problem_;
   }
 
  private:
+  const char* what_;
+  std::string name_;
   std::FILE* file_ = nullptr;
   bool owned_ = false;
+  int error_ = 0;
+  std::string problem_;
 };
 
-std::optional<std::string> ReadAll(const std::string& name) {
-  std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char buf[8192];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  if (f != stdin) std::fclose(f);
-  return text;
-}
+// The save directory of a run without --save-dir: made fresh, and removed with everything in it
+// when the run ends, so runs leave nothing behind in the temporary folder.
+class FreshSaveDir {
+ public:
+  FreshSaveDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hoopsiege-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  FreshSaveDir(const FreshSaveDir&) = delete;
+  FreshSaveDir& operator=(const FreshSaveDir&) = delete;
+  ~FreshSaveDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  [[nodiscard]] const std::string& path() const noexcept { return path_; }
 
-std::string MakeFreshSaveDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "hoopsiege-sim-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
+ private:
+  std::string path_;
+};
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hoopsiege sim: %s\n", message.c_str());
@@ -102,10 +128,10 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   std::vector<ScriptAction> actions;
   ReplaySetup replay;
   if (opts.script) {
-    auto text = ReadAll(*opts.script);
-    if (!text) return Fail("cannot read script '" + *opts.script + "'");
+    auto text = ReadScriptText(*opts.script);
+    if (auto* err = std::get_if<ScriptError>(&text)) return Fail(err->message);
     const std::string source = *opts.script == "-" ? "stdin" : *opts.script;
-    auto script = ParseScript(*text, source);
+    auto script = ParseScript(std::get<std::string>(text), source);
     if (auto* err = std::get_if<ScriptError>(&script)) return Fail("bad script: " + err->message);
     actions = std::get<std::vector<ScriptAction>>(std::move(script));
     auto taken = TakeReplaySetup(actions, source);
@@ -116,11 +142,14 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   if (replay.HasFrames() && opts.dtGiven) return Fail("the script gives the time of each frame; leave out --dt");
 
   std::string error;
-  Output trace;
-  Output dump;
+  Output trace("trace");
+  Output dump("dump");
   if (!trace.Open(opts.trace, error) || !dump.Open(opts.dump, error)) return Fail(error);
 
-  const std::string saveDir = opts.saveDir.value_or(MakeFreshSaveDir());
+  // Only made when no directory is given; it goes when this function returns.
+  std::optional<FreshSaveDir> fresh;
+  if (!opts.saveDir) fresh.emplace();
+  const std::string saveDir = opts.saveDir ? *opts.saveDir : fresh->path();
   if (saveDir.empty()) return Fail("cannot make a temporary save directory");
   if (replay.save) {
     if (std::string why = WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why);
@@ -157,6 +186,12 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   int status = 0;
   if (!replay.outcome.empty()) status = ReportReplay(replay.outcome, DescribeOutcome(engine, analytics));
   engine.Shutdown();
+  for (Output* out : {&trace, &dump}) {
+    if (std::string problem = out->Close(); !problem.empty()) {
+      std::fprintf(stderr, "hoopsiege sim: %s\n", problem.c_str());
+      return 1;
+    }
+  }
   return status;
 }
 

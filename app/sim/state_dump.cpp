@@ -10,6 +10,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/describe.h"
+#include "platform/ui/slider.h"
 
 namespace hs::sim {
 
@@ -17,15 +18,17 @@ namespace {
 
 using nlohmann::ordered_json;
 
-ordered_json StoreToJson(const KeyValueStore& store) {
-  ordered_json out = ordered_json::object();
+// The store as JSON text. A plain (sorted) JSON object, not an ordered one: each insertion into an
+// ordered object searches it from the start, which made a dump of 100,000 keys take seconds.
+std::string StoreToJsonText(const KeyValueStore& store) {
+  nlohmann::json out = nlohmann::json::object();
   for (const std::string& key : store.Keys()) {
     const auto value = store.Get(key);
     if (!value) continue;
-    if (const int* i = std::get_if<int>(&*value)) out[key] = *i;
-    else out[key] = std::get<float>(*value);
+    if (const int* i = std::get_if<int>(&*value)) out.emplace(key, *i);
+    else out.emplace(key, std::get<float>(*value));
   }
-  return out;
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 ordered_json EnemiesToJson(const game::EnemyManager& em) {
@@ -43,6 +46,10 @@ void AddLevelState(Engine& engine, ordered_json& out) {
   if (engine.FindObjectOfType<EconomyManager>()) out["coins"] = EconomyManager::Instance()->Coin();
   if (auto* ui = engine.FindObjectOfType<UIManager>()) {
     out["wallHealth"] = ui->WallHealth();
+    // The wall's full health: the health bar's full value once play has shown it (the level's
+    // starting health, upgrade included); before that, the health itself.
+    const Slider* bar = ui->currentHealthSlider.Get();
+    out["wallMaxHealth"] = bar && bar->gameObject().activeSelf() ? bar->maxValue() : ui->WallHealth();
     // The dial's own flag, read through the HUD hub: the dial is hidden in the menu.
     const Transform* dial = ui->chronometer.Get();
     if (const Chronometer* c = dial ? dial->gameObject().GetComponent<Chronometer>() : nullptr) out["fastTime"] = c->isFast();
@@ -63,8 +70,11 @@ std::string DumpState(Engine& engine) {
   out["frame"] = engine.clock().frameCount();
   out["timeScale"] = engine.clock().timeScale();
   AddLevelState(engine, out);
-  out["store"] = StoreToJson(engine.store());
-  return out.dump();
+  // The store goes last, spliced in as text (see StoreToJsonText).
+  std::string text = out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  text.pop_back();
+  text += ",\"store\":" + StoreToJsonText(engine.store()) + "}";
+  return text;
 }
 
 }  // namespace hs::sim

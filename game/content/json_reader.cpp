@@ -1,9 +1,12 @@
 #include "game/content/json_reader.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/core/format.h"
+#include "platform/json/bounded_json.h"
 
 namespace hs::game {
 
@@ -13,7 +16,8 @@ std::optional<std::string> ReadContentFile(const std::filesystem::path& path) {
   std::string text;
   char buf[8192];
   size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  // One byte past the limit is enough for the parse to refuse the file as too large.
+  while (text.size() <= kContentJsonLimits.maxBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   const bool ok = !std::ferror(f);
   std::fclose(f);
   if (!ok) return std::nullopt;
@@ -22,10 +26,11 @@ std::optional<std::string> ReadContentFile(const std::filesystem::path& path) {
 
 
 JsonReader::JsonReader(std::string fileLabel, std::string_view text) : file_(std::move(fileLabel)) {
-  root_ = json::parse(text.begin(), text.end(), nullptr, false);
-  if (root_.is_discarded()) {
+  BoundedJson parsed = ParseBoundedJson(text, kContentJsonLimits);
+  root_ = std::move(parsed.value);
+  if (!parsed.ok()) {
     root_ = json::object();
-    Fail("", "is not valid JSON");
+    Fail("", parsed.problem.starts_with("not valid JSON") ? "is " + parsed.problem : parsed.problem);
   } else if (!root_.is_object()) {
     root_ = json::object();
     Fail("", "must hold a JSON object at the top");
@@ -114,13 +119,22 @@ int JsonReader::Int(const json& obj, std::string_view path, const char* key, std
     Fail(Join(path, key), "must be a whole number");
     return fallback.value_or(min.value_or(0));
   }
-  const int64_t i = v->get<int64_t>();
-  if ((min && i < *min) || (max && i > *max)) {
+  // 2^63 and more arrive unsigned; read as int64 they would wrap and be quoted as negative.
+  const bool huge = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t{INT64_MAX};
+  const int64_t i = huge ? INT64_MAX : v->get<int64_t>();
+  // Without a bound of its own a field must still fit the int it is read into.
+  const int64_t lo = min.value_or(INT_MIN);
+  const int64_t hi = max.value_or(INT_MAX);
+  if (huge || i < lo || i > hi) {
+    // The rule names the designer's bounds, and the int's own only where it is the one broken.
+    const bool showLo = min.has_value() || i < lo;
+    const bool showHi = max.has_value() || huge || i > hi;
     std::string rule = "must be a whole number";
-    if (min) rule += " >= " + std::to_string(*min);
-    if (min && max) rule += " and";
-    if (max) rule += " <= " + std::to_string(*max);
-    Fail(Join(path, key), rule + " (found " + std::to_string(i) + ")");
+    if (showLo) rule += " >= " + std::to_string(lo);
+    if (showLo && showHi) rule += " and";
+    if (showHi) rule += " <= " + std::to_string(hi);
+    const std::string found = huge ? std::to_string(v->get<uint64_t>()) : std::to_string(i);
+    Fail(Join(path, key), rule + " (found " + found + ")");
     return min.value_or(0);
   }
   return static_cast<int>(i);

@@ -33,10 +33,9 @@ void InstallGame(Engine& engine, const GameSetup& setup) {
   const auto content = setup.content;
   TraceStoreWrites(engine);
   TraceAnalytics(engine);
-  if (!setup.saveDir.empty()) {
-    engine.store().Open(setup.saveDir);
-    engine.analytics().Open(setup.saveDir);
-  }
+  // The analytics log lives in the save directory too, so only the copy of the game that holds the
+  // directory's lock appends to it: two copies would interleave their lines.
+  if (!setup.saveDir.empty() && engine.store().Open(setup.saveDir)) engine.analytics().Open(setup.saveDir);
   engine.analytics().SetInitDelay(content->settings.analyticsInitSeconds);
 
   UISystem& ui = UISystem::Install(engine);

@@ -1,5 +1,6 @@
 // animator_controller_json.cpp: the controller file format (see the header) into a checked controller.
 #include "platform/animation/animator_controller_json.h"
+#include "platform/json/bounded_json.h"
 
 #include <cmath>
 #include <cstdint>
@@ -64,6 +65,8 @@ class Reader {
     const auto it = obj.find(key);
     if (it == obj.end()) return true;
     if (!it->is_number_integer()) return Fail(Join(path, key), "must be a whole number");
+    // 2^63 and more arrive unsigned, and read as int64 they would wrap to small negatives.
+    if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t{INT32_MAX}) return Fail(Join(path, key), "is out of range");
     const auto wide = it->get<int64_t>();
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
       return Fail(Join(path, key), "is out of range");
@@ -206,9 +209,9 @@ AnimatorControllerResult ParseAnimatorController(const json& value, std::string_
 }
 
 AnimatorControllerResult LoadAnimatorController(std::string_view text, std::string_view source) {
-  const json value = json::parse(text, nullptr, false);
-  if (value.is_discarded()) return {nullptr, std::string(source) + ": not valid JSON"};
-  return ParseAnimatorController(value, source);
+  const BoundedJson parsed = ParseBoundedJson(text, kContentJsonLimits);
+  if (!parsed.ok()) return {nullptr, std::string(source) + ": " + parsed.problem};
+  return ParseAnimatorController(parsed.value, source);
 }
 
 }  // namespace hs

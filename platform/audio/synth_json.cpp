@@ -1,5 +1,6 @@
 // synth_json.cpp: the effect format (see the header) into checked synthesis parameters.
 #include "platform/audio/synth_json.h"
+#include "platform/json/bounded_json.h"
 
 #include <cmath>
 #include <cstdint>
@@ -159,9 +160,9 @@ SynthParamsResult ParseSynthParams(const json& value, std::string_view source) {
 }
 
 SynthParamsResult LoadSynthParams(std::string_view text, std::string_view source) {
-  const json value = json::parse(text, nullptr, false);
-  if (value.is_discarded()) return {std::nullopt, std::string(source) + ": not valid JSON"};
-  return ParseSynthParams(value, source);
+  const BoundedJson parsed = ParseBoundedJson(text, kContentJsonLimits);
+  if (!parsed.ok()) return {std::nullopt, std::string(source) + ": " + parsed.problem};
+  return ParseSynthParams(parsed.value, source);
 }
 
 }  // namespace hs

@@ -20,6 +20,9 @@ bool IsAlive(ObjectId id) noexcept { return g_current && g_current->IsAlive(id);
 GameObject* Resolve(ObjectId id) noexcept { return g_current ? g_current->Resolve(id) : nullptr; }
 
 Engine::Engine() : serial_(g_nextSerial++), trace_(clock_) {
+  // The frame never waits for the disk: a frame's store changes are written after it, off the
+  // frame (step 10 below).
+  store_.SetWriteTiming(KeyValueStore::WriteTiming::FrameEnd);
   g_current = this;
   LiveEngines().push_back(this);
   clock_.onTimeScaleWrite = [this](float scale) {
@@ -83,7 +86,12 @@ void Engine::Step(float realDt) {
   //    sweep of every list that was only marked during the frame.
   EndOfFrame();
 
-  // 10. Rendering is the front end's, after Step returns.
+  // 10. The frame's store changes go to the save writer as one write (a thread does the disk work),
+  //     and writes finished since the last frame are acknowledged. Last, so that every change the
+  //     frame made is in the same write.
+  store_.EndFrame();
+
+  // 11. Rendering is the front end's, after Step returns.
   inFrame_ = false;
 }
 
@@ -423,6 +431,8 @@ void Engine::Shutdown() {
   tweens_.Clear();
   routines_.StopAll();
   SweepComponents();
+  // Quitting writes and acknowledges every change, the last frame's included.
+  store_.Flush();
 }
 
 }  // namespace hs

@@ -3,8 +3,8 @@
 // Each reader checks the JSON type before reading a value, so nothing here throws, with exceptions
 // on or off. A problem is reported as "path: rule", the path counting from the preset's name.
 #include "platform/effects/particle_preset_json.h"
+#include "platform/json/bounded_json.h"
 
-#include "platform/json/json_syntax.h"
 
 #include <cfloat>
 #include <cmath>
@@ -264,8 +264,9 @@ std::string Entry(const json& entry, const std::string& name, const ParticlePres
 std::string LoadParticlePresets(std::string_view jsonText, std::string_view fileName,
                                 ParticlePresetLibrary& library) {
   const std::string file(fileName);
-  const json doc = json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return At(file, JsonSyntaxProblem(jsonText));
+  const BoundedJson parsed = ParseBoundedJson(jsonText, kContentJsonLimits);
+  if (!parsed.ok()) return At(file, parsed.problem);
+  const json& doc = parsed.value;
   if (!doc.is_object()) return At(file, "must be an object of named presets");
   // Bases and same-name defaults come from the library as it was, so the order of the entries
   // (which JSON objects do not keep) never matters; nothing is kept unless every entry reads.

@@ -3,9 +3,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hs {
@@ -17,14 +20,18 @@ namespace fs = std::filesystem;
   return std::string(std::strerror(error)) + " while " + doing + " " + path.string();
 }
 
-// Writes, flushes and syncs `bytes` into an open file; returns the errno of the first failure, or 0.
-[[nodiscard]] int WriteAndSync(std::FILE* file, std::string_view bytes) noexcept {
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return errno ? errno : EIO;
-  if (std::fflush(file) != 0) return errno ? errno : EIO;
-  // fflush only hands the bytes to the kernel; without fsync a power cut after the rename can leave
+// Writes `bytes` whole into an open file and syncs it to disk; returns the errno of the first
+// failure, or 0.
+[[nodiscard]] int WriteAndSync(int fd, std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return wrote < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  // write only hands the bytes to the kernel; without fsync a power cut after the rename can leave
   // an empty file under the final name.
-  if (::fsync(::fileno(file)) != 0) return errno;
+  if (::fsync(fd) != 0) return errno;
   return 0;
 }
 
@@ -49,39 +56,70 @@ fs::path TempPathFor(const fs::path& target) {
   return temp;
 }
 
+void RemoveLeftoverTempFiles(const fs::path& target) noexcept {
+  const std::string prefix = TempPathFor(target).filename().string();
+  std::error_code ec;
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::vector<fs::path> leftovers;  // collected first: the folder is not changed while it is listed
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(it->path());
+  }
+  for (const fs::path& leftover : leftovers) fs::remove(leftover, ec);
+}
+
 std::string WriteFileAtomically(const fs::path& target, std::string_view bytes) {
-  const fs::path temp = TempPathFor(target);
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) return SystemProblem(errno, "creating", temp);
-  int error = WriteAndSync(file, bytes);
-  if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
+  std::string temp = TempPathFor(target).string() + "-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return SystemProblem(errno, "creating", fs::path(temp));
+  // mkstemp makes the file private (0600); a save is as readable as any file the player makes.
+  (void)::fchmod(fd, 0644);
+  int error = WriteAndSync(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    std::remove(temp.c_str());
-    return SystemProblem(error, "writing", temp);
+    ::unlink(temp.c_str());
+    return SystemProblem(error, "writing", fs::path(temp));
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     error = errno;
-    std::remove(temp.c_str());
+    ::unlink(temp.c_str());
     return SystemProblem(error, "renaming it over", target);
   }
   SyncDirectory(target.parent_path());
   return "";
 }
 
-FileContents ReadWholeFile(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return {};
-  if (ec) return {true, "", ec.message() + " while checking " + path.string()};
-  if (!fs::is_regular_file(status)) return {true, "", "it is not a regular file"};
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return {true, "", SystemProblem(errno, "opening", path)};
+FileContents ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
+  // Opened without blocking and only then checked: a FIFO put in the file's place must not hang the
+  // start, and checking the open file (not the name) leaves no gap for the name to change.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return {true, "", SystemProblem(errno, "opening", path)};
+  }
   FileContents contents{true, "", ""};
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.bytes.append(chunk, got);
-  if (std::ferror(file)) contents.problem = SystemProblem(errno ? errno : EIO, "reading", path);
-  std::fclose(file);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    contents.problem = SystemProblem(errno, "checking", path);
+  } else if (!S_ISREG(info.st_mode)) {
+    contents.problem = "it is not a regular file";
+  } else {
+    char chunk[4096];
+    while (contents.bytes.size() <= maxBytes) {
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        contents.problem = SystemProblem(errno, "reading", path);
+        break;
+      }
+      if (got == 0) break;
+      contents.bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (contents.problem.empty() && contents.bytes.size() > maxBytes) {
+      contents.problem = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    }
+  }
+  ::close(fd);
+  if (!contents.problem.empty()) contents.bytes.clear();
   return contents;
 }
 

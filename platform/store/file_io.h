@@ -2,7 +2,8 @@
 //
 // A write goes to a temporary file beside the target, is flushed and synced to disk, and is then
 // renamed over the target, so that a crash or power cut at any moment leaves either the old file or
-// the new one, never a mix. Failures come back as one phrase naming the file and the system's reason;
+// the new one, never a mix. Each write's temporary file has a name of its own (made by mkstemp), so
+// two writers can never fill, truncate or delete each other's. Failures come back as one phrase naming the file and the system's reason;
 // nothing here throws or prints. Needs <cstdio>, POSIX fsync and std::filesystem (error-code forms).
 #pragma once
 
@@ -12,8 +13,13 @@
 
 namespace hs {
 
-// Where WriteFileAtomically stages the new contents of `target`.
+// What the name of every temporary file of `target` starts with ("save.json.tmp"); the name goes on
+// with "-" and six characters of its own.
 [[nodiscard]] std::filesystem::path TempPathFor(const std::filesystem::path& target);
+
+// Removes the temporary files a writer killed before its rename left beside `target`. Only safe
+// while no other writer can be at work on `target` (the store holds its directory's lock).
+void RemoveLeftoverTempFiles(const std::filesystem::path& target) noexcept;
 
 // Replaces `target` with `bytes` all at once. Returns "" on success, else what failed; on failure
 // `target` is untouched and the temporary file is removed.
@@ -25,7 +31,9 @@ struct FileContents {
   std::string problem;  // "" if the file was read whole (or does not exist)
 };
 
-[[nodiscard]] FileContents ReadWholeFile(const std::filesystem::path& file);
+// Reads a regular file of at most `maxBytes` bytes; anything else (a folder, a device, a FIFO, a
+// larger file) is a problem, and nothing more than maxBytes + 1 bytes is ever read.
+[[nodiscard]] FileContents ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 struct MovedAside {
   std::filesystem::path keptAs;  // empty if the file could not be moved

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/json/bounded_json.h"
 #include "platform/store/file_io.h"
 #include "platform/store/save_format.h"
 
@@ -33,13 +34,22 @@ void PrintToStderr(std::string_view line) {
 
 KeyValueStore::KeyValueStore() : onMessage(PrintToStderr) {}
 
+// A moved-from store has no writer, so its destructor writes nothing.
+KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
+
+KeyValueStore::~KeyValueStore() { Flush(); }
+
 bool KeyValueStore::Open(const fs::path& dir) {
+  Flush();
+  writer_.reset();
+  lock_.Release();
   values_.clear();
   rangeReported_.clear();
   file_.clear();
   persistent_ = false;
   writeFailing_ = false;
   nonFiniteReported_ = false;
+  changes_ = submitted_ = saved_ = 0;
   if (dir.empty()) {
     Report("no save directory (give --save-dir, or set HOOPSIEGE_SAVE_DIR, XDG_DATA_HOME or HOME); "
            "progress is kept in memory only");
@@ -54,36 +64,56 @@ bool KeyValueStore::Open(const fs::path& dir) {
     return false;
   }
   file_ = dir / kFileName;
+  std::string lockProblem;
+  const DirectoryLock::Result lock = lock_.TryLock(dir, lockProblem);
+  if (lock != DirectoryLock::Result::Held) {
+    // The save is still read, so the player sees their progress; only the lock's holder writes.
+    const std::string loadProblem = LoadFile(/*keepAside=*/false);
+    std::string line = lock == DirectoryLock::Result::HeldByAnother
+                           ? "another copy of the game is using " + dir.string() + "; this copy plays on without saving"
+                           : "cannot lock save directory " + dir.string() + " (" + lockProblem +
+                                 "); this copy plays on without saving";
+    if (!loadProblem.empty()) line += "; also " + loadProblem;
+    Report(line);
+    return false;
+  }
   persistent_ = true;
-  // A temporary file means a write was cut short before its rename; the file it was meant to
-  // replace is still whole, so the leftover is dropped.
-  fs::remove(TempPathFor(file_), ec);
-  LoadFile();
+  // Temporary files mean writes were cut short before their rename; the file they were meant to
+  // replace is still whole, so the leftovers go. Safe now: nobody else can be writing here.
+  RemoveLeftoverTempFiles(file_);
+  if (const std::string problem = LoadFile(/*keepAside=*/true); !problem.empty()) Report(problem);
+  if (persistent_) writer_ = std::make_unique<SaveWriter>(file_, timing_ == WriteTiming::FrameEnd);
   return persistent_;
 }
 
-void KeyValueStore::LoadFile() {
-  const FileContents contents = ReadWholeFile(file_);
-  if (!contents.exists) return;
+void KeyValueStore::SetWriteTiming(WriteTiming timing) {
+  Flush();
+  timing_ = timing;
+  if (writer_) writer_ = std::make_unique<SaveWriter>(file_, timing == WriteTiming::FrameEnd);
+}
+
+std::string KeyValueStore::LoadFile(bool keepAside) {
+  const FileContents contents = ReadWholeFile(file_, kSaveJsonLimits.maxBytes);
+  if (!contents.exists) return "";
   std::string problem = contents.problem;
   if (problem.empty()) {
     DecodedStore decoded = DecodeStore(contents.bytes);
     if (decoded.values) {
       values_ = std::move(*decoded.values);
-      return;
+      return "";
     }
     problem = std::move(decoded.problem);
   }
+  if (!keepAside) return file_.string() + " is unreadable (" + problem + ") and is left as it is";
   const MovedAside moved = MoveAside(file_, "corrupt");
   if (moved.keptAs.empty()) {
     // Writing now would destroy the only copy of whatever the player had.
     persistent_ = false;
-    Report(file_.string() + " is unreadable (" + problem + ") and could not be kept aside (" +
-           moved.problem + "); started from defaults and will not write over it");
-    return;
+    return file_.string() + " is unreadable (" + problem + ") and could not be kept aside (" + moved.problem +
+           "); started from defaults and will not write over it";
   }
-  Report(file_.string() + " is unreadable (" + problem + "); kept it as " + moved.keptAs.string() +
-         " and started from defaults");
+  return file_.string() + " is unreadable (" + problem + "); kept it as " + moved.keptAs.string() +
+         " and started from defaults";
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const noexcept { return values_.find(key) != values_.end(); }
@@ -153,7 +183,7 @@ void KeyValueStore::Set(std::string_view key, StoreValue value) {
   }
   if (onWrite) onWrite(key, value);
   // Rewriting identical contents would only cost a sync; a pending failed write is retried though.
-  if (!unchanged || writeFailing_) Save();
+  if (!unchanged || writeFailing_) Changed();
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
@@ -161,7 +191,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
   if (it == values_.end()) return;
   values_.erase(it);
   if (onDelete) onDelete(key);
-  Save();
+  Changed();
 }
 
 void KeyValueStore::DeleteAll() {
@@ -171,22 +201,50 @@ void KeyValueStore::DeleteAll() {
     for (const auto& entry : removed) onDelete(entry.first);
   }
   // Written even when already empty: DeleteAll is how a player resets, and the file must agree.
-  Save();
+  Changed();
 }
 
-void KeyValueStore::Save() {
-  if (!persistent_) return;
-  const std::string problem = WriteFileAtomically(file_, EncodeStore(values_));
-  if (problem.empty()) {
-    writeFailing_ = false;
-    if (afterWrite) afterWrite();
-    return;
+void KeyValueStore::Changed() {
+  ++changes_;
+  if (timing_ != WriteTiming::EverySet) return;
+  SubmitPending();
+  CollectFinished();
+}
+
+void KeyValueStore::EndFrame() {
+  if (timing_ != WriteTiming::FrameEnd) return;
+  SubmitPending();
+  CollectFinished();
+}
+
+void KeyValueStore::Flush() {
+  SubmitPending();
+  if (writer_) writer_->WaitIdle();
+  CollectFinished();
+}
+
+void KeyValueStore::SubmitPending() {
+  if (!persistent_ || !writer_ || submitted_ == changes_) return;
+  writer_->Submit(values_, changes_);
+  submitted_ = changes_;
+}
+
+void KeyValueStore::CollectFinished() {
+  if (!writer_) return;
+  writer_->TakeFinished(finished_);
+  for (const SaveWriter::Finished& done : finished_) {
+    if (done.problem.empty()) {
+      writeFailing_ = false;
+      if (done.upTo > saved_) saved_ = done.upTo;
+      if (afterWrite) afterWrite();
+      continue;
+    }
+    // One line per run of failures, not one per write: a full disk would otherwise flood the log.
+    if (writeFailing_) continue;
+    writeFailing_ = true;
+    Report("could not save " + file_.string() + " (" + done.problem +
+           "); the last good save is untouched and changes are kept in memory until a save succeeds");
   }
-  // One line per run of failures, not one per set: a full disk would otherwise flood the log.
-  if (writeFailing_) return;
-  writeFailing_ = true;
-  Report("could not save " + file_.string() + " (" + problem +
-         "); the last good save is untouched and changes are kept in memory until a save succeeds");
 }
 
 void KeyValueStore::Report(const std::string& line) const {

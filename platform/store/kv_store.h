@@ -1,21 +1,40 @@
 // kv_store.h: the game's persistent key-value store of ints and floats.
 //
-// Every change is written to <dir>/save.json at once and crash-safely (see file_io.h), so progress
-// survives a crash or a killed browser tab. Problems never stop the game: a corrupt or unreadable
-// file is kept aside as save.json.corrupt-<n> and play starts from defaults; a failing write keeps
-// the value in memory, leaves the last good file alone and retries on the next change. Each problem
-// is told once, in one line, through onMessage. A store that was never opened works in memory only,
-// which is what tests of game code want. Needs save_format.h and file_io.h.
+// Changes are written to <dir>/save.json crash-safely (see file_io.h), so progress survives a crash
+// or a killed browser tab. Problems never stop the game: a corrupt or unreadable file is kept aside
+// as save.json.corrupt-<n> and play starts from defaults; a failing write keeps the value in memory,
+// leaves the last good file alone and retries on the next change. Each problem is told once, in one
+// line, through onMessage. A store that was never opened works in memory only, which is what tests
+// of game code want.
+//
+// One program at a time writes a directory: Open takes its lock (dir_lock.h), and a second copy of
+// the game on the same directory reads the save, says so in one line and plays without writing.
+//
+// When changes reach the disk (SetWriteTiming):
+//   - EverySet (the default): each set writes the file before it returns.
+//   - FrameEnd (the engine's): sets only change memory; EndFrame, at the end of each frame, hands
+//     the values to a writer thread (save_writer.h) as one write for all of that frame's changes, and
+//     the frame does not wait for the disk. Without threads (the browser build) EndFrame writes itself.
+// Acknowledged: a change is acknowledged once SavedChangeCount() >= the ChangeCount() read just after
+// it, which happens on the caller's thread, in EndFrame or Flush, right before afterWrite is called.
+// By then the file holding it (or a later state) has been synced to disk and renamed into place: a
+// kill or a power cut can no longer lose it. A change not yet acknowledged can be lost by a kill, and
+// then the file holds an earlier state whole, never a mix. Flush (and closing the store) writes and
+// acknowledges everything. Needs save_format.h, file_io.h, dir_lock.h and save_writer.h.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/store/dir_lock.h"
+#include "platform/store/save_writer.h"
 #include "platform/store/store_value.h"
 
 namespace hs {
@@ -24,11 +43,31 @@ class KeyValueStore {
  public:
   static constexpr const char* kFileName = "save.json";
 
-  KeyValueStore();
+  enum class WriteTiming { EverySet, FrameEnd };
 
-  // Loads <dir>/save.json, creating the directory if missing. Returns whether changes will be
-  // saved; when not, onMessage has already said why and the store runs in memory.
+  KeyValueStore();
+  KeyValueStore(KeyValueStore&&) noexcept;
+  KeyValueStore& operator=(KeyValueStore&&) = delete;
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+  // Writes and acknowledges what is still pending (Flush), then lets the directory go.
+  ~KeyValueStore();
+
+  // Loads <dir>/save.json, creating the directory if missing, and takes the directory's lock.
+  // Returns whether changes will be saved; when not, onMessage has already said why and the store
+  // runs in memory.
   bool Open(const std::filesystem::path& dir);
+  // Flushes, then chooses when later changes reach the disk (see the top of this file).
+  void SetWriteTiming(WriteTiming timing);
+  [[nodiscard]] WriteTiming writeTiming() const noexcept { return timing_; }
+  // FrameEnd timing: hands this frame's changes over as one write and acknowledges finished writes.
+  // Never waits for the disk when the writer has a thread. Does nothing in EverySet timing.
+  void EndFrame();
+  // Writes everything changed so far and waits until it is on disk (or has failed).
+  void Flush();
+  // Changes that needed a write, counted from Open; and how many of them the file on disk holds.
+  [[nodiscard]] std::uint64_t ChangeCount() const noexcept { return changes_; }
+  [[nodiscard]] std::uint64_t SavedChangeCount() const noexcept { return saved_; }
   [[nodiscard]] bool IsPersistent() const noexcept { return persistent_; }
   [[nodiscard]] const std::filesystem::path& FilePath() const noexcept { return file_; }
 
@@ -58,19 +97,31 @@ class KeyValueStore {
   std::function<void(std::string_view key, const StoreValue& value)> onWrite;
   // Every key removed by DeleteKey or DeleteAll.
   std::function<void(std::string_view key)> onDelete;
-  // After each file write that succeeded (the browser front end syncs IDBFS here).
+  // After each file write that succeeded, on the caller's thread: the changes it held are now
+  // acknowledged (the browser front end syncs IDBFS here).
   std::function<void()> afterWrite;
   // One-line reports of problems; defaults to stderr.
   std::function<void(std::string_view line)> onMessage;
 
  private:
   void Set(std::string_view key, StoreValue value);
-  void LoadFile();
-  void Save();
+  // Loads the file; gives the line that says what was wrong with it, or "". `keepAside` moves a bad
+  // file out of the way (only the lock's holder may).
+  [[nodiscard]] std::string LoadFile(bool keepAside);
+  void Changed();
+  void SubmitPending();
+  void CollectFinished();
   void Report(const std::string& line) const;
 
   StoreMap values_;
   std::filesystem::path file_;
+  DirectoryLock lock_;
+  WriteTiming timing_ = WriteTiming::EverySet;
+  std::unique_ptr<SaveWriter> writer_;
+  std::vector<SaveWriter::Finished> finished_;  // kept to reuse its room from frame to frame
+  std::uint64_t changes_ = 0;
+  std::uint64_t submitted_ = 0;
+  std::uint64_t saved_ = 0;
   bool persistent_ = false;
   bool writeFailing_ = false;        // the file on disk is behind memory
   bool nonFiniteReported_ = false;

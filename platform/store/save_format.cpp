@@ -1,7 +1,7 @@
 // save_format.cpp: encoding and checking the save file's JSON text.
 #include "platform/store/save_format.h"
 
-#include "platform/json/json_syntax.h"
+#include "platform/json/bounded_json.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,9 +17,18 @@ namespace {
 using json = nlohmann::json;
 
 // A key as it would appear in the file, quotes and escapes included: a hand-edited key may hold a
-// line break, and the report must stay on one line.
-[[nodiscard]] std::string QuotedKey(const std::string& key) {
-  return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+// line break, and the report must stay on one line; a huge key is cut.
+[[nodiscard]] std::string QuotedKey(const std::string& key) { return QuoteForMessage(key); }
+
+// A value as it appears in the file, cut to a length that fits a message.
+[[nodiscard]] std::string ShortText(const json& value) {
+  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() <= 48) return text;
+  std::size_t keep = 45;
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;  // whole characters
+  text.resize(keep);
+  text += "...";
+  return text;
 }
 
 [[nodiscard]] std::string KeyProblem(const char* section, const std::string& key, const char* what) {
@@ -71,7 +80,7 @@ using json = nlohmann::json;
   const auto version = doc.find("version");
   if (version == doc.end()) return "no \"version\" field";
   if (!version->is_number_integer() || version->get<std::int64_t>() != kSaveFormatVersion) {
-    return "unsupported version " + version->dump();
+    return "unsupported version " + ShortText(*version);
   }
   return "";
 }
@@ -108,8 +117,10 @@ std::string EncodeStore(const StoreMap& values) {
 
 DecodedStore DecodeStore(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, "the file is empty"};
-  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return {std::nullopt, JsonSyntaxProblem(text)};
+  // Bounded before it is parsed: a save nested 100,000 lists deep must be refused, not crash.
+  BoundedJson parsed = ParseBoundedJson(text, kSaveJsonLimits);
+  if (!parsed.ok()) return {std::nullopt, std::move(parsed.problem)};
+  const json& doc = parsed.value;
   if (std::string problem = CheckTopLevel(doc); !problem.empty()) return {std::nullopt, problem};
   StoreMap values;
   if (const auto ints = doc.find("ints"); ints != doc.end()) {

@@ -42,7 +42,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--seed", "-1"}, "--seed: '-1'"}, BadOption{{"--seed", "12x"}, "--seed: '12x'"},
                       BadOption{{"--dt", "0"}, "--dt: '0'"}, BadOption{{"--dt", "1"}, "--dt: '1'"},
                       BadOption{{"--dt", " 0.1"}, "--dt"}, BadOption{{"--seconds", "nan"}, "--seconds: 'nan'"},
-                      BadOption{{"--save-dir", ""}, "--save-dir"}));
+                      BadOption{{"--save-dir", ""}, "--save-dir"},
+                      // A frame time so small that no run would ever end.
+                      BadOption{{"--dt", "1e-300"}, "--dt: '1e-300' is not a number of seconds in [0.0001, 0.25]"},
+                      BadOption{{"--dt", "0.00009"}, "--dt: '0.00009'"}));
+
+TEST(SimOptions, TheFrameTimeBoundsThemselvesAreAccepted) {
+  for (const char* dt : {"0.0001", "0.25"}) {
+    auto r = ParseSimOptions({"--dt", dt});
+    ASSERT_TRUE(std::holds_alternative<SimOptions>(r)) << dt;
+  }
+}
 
 TEST(Script, RunsInTimeOrderAndSkipsCommentsAndBlankLines) {
   const char* text =
@@ -91,10 +101,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"{\"at\": 1, \"do\": \"key\", \"key\": \"Ctrl\"}", "unknown key \"Ctrl\""},
                       BadLine{"{\"at\": 1, \"do\": \"click\"}", "\"button\""},
                       BadLine{"{\"at\": 1, \"do\": \"tapObject\", \"kind\": \"enemy\"}", "\"coin\" or \"barrel\""},
+                      // A tap no float can hold was once accepted and traced as null.
+                      BadLine{"{\"at\": 1, \"do\": \"tap\", \"x\": 1e39, \"y\": 5}", "x: the number 1e39 is out of range"},
+                      BadLine{"{\"at\": 1e400, \"do\": \"quit\"}", "too large for any float"},
+                      BadLine{"{\"at\": 1, \"do\": \"quit\", \"x\": [[[[[0]]]]]}", "x[0][0][0]: nested deeper than 4 levels"},
                       BadLine{"{\"at\": 1, \"do\": \"ball\"}", "ball needs \"damage\""},
                       BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": -5}", "from 0 to 1000000"},
-                      BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": 1e39}", "from 0 to 1000000"},
+                      BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": 1e39}", "damage: the number 1e39 is out of range"},
                       BadLine{"{\"at\": 1, \"do\": \"ball\", \"damage\": 5, \"fire\": 1}", "\"fire\" must be true or false"}));
+
+// A name the parser does not know is quoted cut, so a long key does not become a long message; a
+// line of a megabyte is refused by its length alone.
+TEST(Script, AHugeUnknownNameIsCutInTheMessage) {
+  const std::string huge(60000, 'Q');
+  for (const std::string& line : {"{\"at\": 1, \"do\": \"key\", \"key\": \"" + huge + "\"}",
+                                  "{\"at\": 1, \"do\": \"" + huge + "\"}"}) {
+    auto r = ParseScript(line, "s.jsonl");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(r));
+    const std::string& m = std::get<ScriptError>(r).message;
+    EXPECT_LT(m.size(), 400u) << m.substr(0, 400);
+    EXPECT_NE(m.find("(60000 bytes)"), std::string::npos) << m.substr(0, 200);
+  }
+  auto r = ParseScript("{\"at\": 1, \"do\": \"key\", \"key\": \"" + std::string(1 << 20, 'Q') + "\"}", "s.jsonl");
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(r));
+  EXPECT_EQ(std::get<ScriptError>(r).message, "s.jsonl:1: larger than 65536 bytes (1048609 bytes)");
+}
 
 TEST(Script, ABallCarriesItsDamageAndFlagsWhichDefaultToFalse) {
   auto r = ParseScript("{\"at\": 1, \"do\": \"ball\", \"damage\": 12.5, \"bomb\": true, \"ricochet\": true}\n"

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Break{&ContentFiles::game, "\"fps\": 60", "\"fps\": 0",
               "content/game.json: fps: must be a whole number >= 1 and <= 240 (found 0)"},
-        Break{&ContentFiles::game, "{", "[", "content/game.json: is not valid JSON"},
+        Break{&ContentFiles::game, "{", "[", "content/game.json: is not valid JSON (error at byte 10)"},
         Break{&ContentFiles::game, "\"health\": 100", "\"health\": \"lots\"", "content/game.json: wall.health: must be a number"},
         Break{&ContentFiles::game, "\"needLevelValue\": [10, 16,", "\"needLevelValue\": [10, -16,",
               "content/game.json: wavePanel.needLevelValue[1]: must be a number >= 0"},
@@ -64,7 +64,38 @@ INSTANTIATE_TEST_SUITE_P(
         Break{&ContentFiles::sounds, "\"SoundName\": \"Button\"", "\"SoundName\": \"Buton\"",
               "content/sounds.json: soundClips: has no entry named \"Button\""},
         Break{&ContentFiles::sounds, "\"maxPitch\": 1.1", "\"maxPitch\": 0.5",
-              "content/sounds.json: soundClips[0].maxPitch: must be >= minPitch"}));
+              "content/sounds.json: soundClips[0].maxPitch: must be >= minPitch"},
+        // Numbers no float can hold are refused where they stand, whichever reader would take them.
+        Break{&ContentFiles::levels, "\"position\": [0, 16, -14]", "\"position\": [1e39, 16, -14]",
+              "content/levels.json: cameras[0].position[0]: the number 1e39 is out of range for a float"},
+        Break{&ContentFiles::game, "\"needLevelValue\": [10, 14,", "\"needLevelValue\": [10, 1e39,",
+              "content/game.json: wavePanel.needLevelValue[1]: the number 1e39 is out of range for a float"},
+        Break{&ContentFiles::game, "\"health\": 100", "\"health\": 1e400",
+              "content/game.json: wall.health: the number ending at byte 100 is too large for any float"},
+        // Whole numbers of 2^63 and more are quoted as written, not wrapped to negatives.
+        Break{&ContentFiles::game, "\"fps\": 60", "\"fps\": 9223372036854775808",
+              "content/game.json: fps: must be a whole number >= 1 and <= 240 (found 9223372036854775808)"},
+        Break{&ContentFiles::game, "\"fps\": 60", "\"fps\": 18446744073709551615",
+              "content/game.json: fps: must be a whole number >= 1 and <= 240 (found 18446744073709551615)"},
+        Break{&ContentFiles::levels, "\"priority\": 10", "\"priority\": 18446744073709551615",
+              "content/levels.json: cameras[0].priority: must be a whole number <= 2147483647 "
+              "(found 18446744073709551615)"},
+        Break{&ContentFiles::levels, "\"priority\": 10", "\"priority\": -9223372036854775808",
+              "content/levels.json: cameras[0].priority: must be a whole number >= -2147483648 "
+              "(found -9223372036854775808)"}));
+
+// A content file nested far deeper than any the game reads is refused before it is parsed: copying
+// or printing such a value recurses once per level and would overflow the stack.
+TEST(ContentCheck, DeepNestingIsRefusedWithThePath) {
+  ContentFiles files = RepositoryFiles();
+  const size_t at = files.game.find("\"controlTime\": 5");
+  files.game.replace(at, 16, "\"controlTime\": " + std::string(100000, '[') + std::string(100000, ']'));
+  auto r = ParseContent(files);
+  ASSERT_TRUE(std::holds_alternative<ContentError>(r));
+  EXPECT_EQ(std::get<ContentError>(r).message,
+            "content/game.json: boot.controlTime[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
+            "[0][0][0][0][0][0][0]: nested deeper than 32 levels");
+}
 
 TEST(ContentCheck, SynthFaultsNameTheSoundsField) {
   ContentFiles files = RepositoryFiles();

@@ -56,7 +56,7 @@ TEST_P(ControllerJsonError, NamesTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, ControllerJsonError,
     ::testing::Values(
-        BadFile{"NotJson", "{\"states\": [", "not valid JSON"},
+        BadFile{"NotJson", "{\"states\": [", "not valid JSON (error at byte 13)"},
         BadFile{"NotAnObject", "[]", "(top): must be an object"},
         BadFile{"NoStates", "{}", "states: required"},
         BadFile{"EmptyStates", R"({"states": []})", "states: a controller needs at least one state"},

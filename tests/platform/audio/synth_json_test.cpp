@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadEffect{"ZeroFrequency", R"("startFrequency": 0)",
                   "startFrequency: must be above 0 and at most 22050 Hz (half the sample rate)"},
         BadEffect{"ZeroDuration", R"("duration": 0)", "duration: must be above 0 and at most 10 s"},
-        BadEffect{"DurationBeyondAnyFloat", R"("duration": 1e300)", "duration: is out of range"},
+        BadEffect{"DurationBeyondAnyFloat", R"("duration": 1e300)", "duration: the number 1e300 is out of range for a float"},
         BadEffect{"VolumeAsText", R"("volume": "loud")", "volume: must be a number"},
         BadEffect{"VolumeAboveOne", R"("volume": 1.5)", "volume: must be a number from 0 to 1"},
         BadEffect{"DutyOfOne", R"("duty": 1)", "duty: must be between 0 and 1 (exclusive)"},
@@ -92,7 +92,7 @@ TEST(SynthJson, MissingFieldsAndBrokenFiles) {
             "s.json: duration: required");
   EXPECT_EQ(LoadSynthParams(R"({"waveform": "sine"})", "s.json").error, "s.json: name: required");
   EXPECT_EQ(LoadSynthParams("[1, 2]", "s.json").error, "s.json: (top): must be an object");
-  EXPECT_EQ(LoadSynthParams("{\"name\": ", "s.json").error, "s.json: not valid JSON");
+  EXPECT_EQ(LoadSynthParams("{\"name\": ", "s.json").error, "s.json: not valid JSON (error at byte 10)");
 }
 
 TEST(SynthJson, EmbeddedEffectErrorsCarryTheCallersPrefix) {

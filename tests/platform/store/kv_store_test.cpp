@@ -2,8 +2,11 @@
 // wrong (a corrupt file, a write cut short, a directory that cannot be written, a NaN).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <bit>
 #include <cfloat>
@@ -28,6 +31,41 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
+
+// Lowers this process's file-size limit (writes past it fail with EFBIG instead of a signal) until
+// lifted or destroyed.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() { Lift(); }
+  void Lift() {
+    if (lifted_) return;
+    lifted_ = true;
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+  bool lifted_ = false;
+};
+
+int TempFilesIn(const fs::path& dir) {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    n += entry.path().filename().string().rfind("save.json.tmp", 0) == 0;
+  }
+  return n;
+}
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -187,7 +225,7 @@ TEST_F(StoreTest, ARangedReadGivesTheNearerEndAndTellsOncePerKey) {
 struct CorruptCase {
   const char* name;
   std::string bytes;
-  const char* problem;  // part of the message that says what is wrong
+  std::string problem;  // part of the message that says what is wrong
 };
 
 void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
@@ -206,6 +244,7 @@ TEST_P(CorruptFileTest, IsKeptAsideAndPlayStartsFromDefaults) {
   EXPECT_NE(line.find(SavePath().string()), std::string::npos) << line;
   EXPECT_NE(line.find(kept.string()), std::string::npos) << line;
   EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+  EXPECT_LT(line.size(), 400u) << "a message quotes at most a short piece of the file";
 
   EXPECT_TRUE(store.IsPersistent());
   EXPECT_TRUE(store.Keys().empty());
@@ -241,7 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"nullInFloats", R"({"version":1,"floats":{"Money":null}})", "not a number"},
         CorruptCase{"floatTooLarge", R"({"version":1,"floats":{"Money":1e39}})", "out of range"},
         CorruptCase{"keyInBoth", R"({"version":1,"ints":{"a":1},"floats":{"a":2}})", "also under"},
-        CorruptCase{"newlineInBadKey", "{\"version\":1,\"ints\":{\"a\\nb\":true}}", "not a whole number"}),
+        CorruptCase{"newlineInBadKey", "{\"version\":1,\"ints\":{\"a\\nb\":true}}", "not a whole number"},
+        // 200 KB whose "version" is nested 100,000 lists deep: refused before the value is built, so
+        // nothing recurses once per level (printing it in the message used to crash every start).
+        CorruptCase{"deepVersion", "{\"version\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                    "version[0][0][0][0][0][0][0]: nested deeper than 8 levels"},
+        // A 1 MB unknown field is named, cut, with its length.
+        CorruptCase{"hugeUnknownField", "{\"version\":1,\"" + std::string(1 << 20, 'k') + "\":0}",
+                    "unknown field \"" + std::string(48, 'k') + "...\" (1048576 bytes)"}),
     [](const ::testing::TestParamInfo<CorruptCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StoreTest, KeptFilesAreNeverOverwritten) {
@@ -291,10 +337,9 @@ TEST_F(StoreTest, FailingWritesAreToldOnceAndKeptInMemoryUntilASaveSucceeds) {
   int fileWrites = 0;
   store.afterWrite = [&] { ++fileWrites; };
 
-  // Something in the way of the temporary file makes every write fail, even for root.
-  const fs::path blocker = TempPathFor(SavePath());
-  fs::create_directory(blocker);
-  WriteFile(blocker / "inside", "x");
+  // A file-size limit smaller than the save makes every write fail, even for root (each temporary
+  // file has a fresh name, so nothing put in its way could block it).
+  FileSizeLimit limit(16);
   store.SetInt("level", 2);
   store.SetFloat("Money", 3);
   store.SetInt("level", 3);
@@ -305,8 +350,10 @@ TEST_F(StoreTest, FailingWritesAreToldOnceAndKeptInMemoryUntilASaveSucceeds) {
   EXPECT_EQ(ReadFile(SavePath()), lastGood);
   EXPECT_EQ(fileWrites, 0);
 
+  EXPECT_EQ(TempFilesIn(dir()), 0) << "a failed write leaves no temporary file";
+
   // Once the way is clear, the next set writes everything, even if it changes nothing itself.
-  fs::remove_all(blocker);
+  limit.Lift();
   store.SetInt("level", 3);
   EXPECT_EQ(fileWrites, 1);
   EXPECT_EQ(messages_.size(), 1u);
