@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers no float can hold are refused where they stand, whichever reader would take them.
         Break{&ContentFiles::levels, "\"position\": [0, 16, -14]", "\"position\": [1e39, 16, -14]",
               "content/levels.json: cameras[0].position[0]: the number 1e39 is out of range for a float"},
-        Break{&ContentFiles::game, "\"needLevelValue\": [10, 14,", "\"needLevelValue\": [10, 1e39,",
+        Break{&ContentFiles::game, "\"needLevelValue\": [10, 16,", "\"needLevelValue\": [10, 1e39,",
               "content/game.json: wavePanel.needLevelValue[1]: the number 1e39 is out of range for a float"},
         Break{&ContentFiles::game, "\"health\": 100", "\"health\": 1e400",
               "content/game.json: wall.health: the number ending at byte 100 is too large for any float"},
