@@ -18,4 +18,21 @@ shot play-wave3 54 wave3.jsonl
 shot skill-cards 47.5 wave3.jsonl
 shot result-panel 7.8 result.jsonl
 shot tutorial-coin 17 tutorial_coin.jsonl
-echo "screenshots written to docs/"
+
+# The views a player sees, at a 9:16 screen's size and at a 19.5:9 phone's (390 x 844 points at 3
+# pixels each), in docs/views/: the menu, wave 1, the last wave of a level with most of its enemies
+# alive, the skill cards, the fail panel and the success panel.
+mkdir -p docs/views
+for size in 1080x1920 1170x2532; do
+  view() {  # name seconds script
+    tests/render/screenshot/with_display.sh "$program" --size "$size" --seconds "$2" --script "$scripts/$3" \
+      --screenshot "docs/views/$size-$1.png" >/dev/null
+  }
+  view menu 12.5 upgrades.jsonl
+  view wave1 16.5 wave1.jsonl
+  view last-wave 276 harbour_won.jsonl
+  view skill-cards 47.5 wave3.jsonl
+  view fail-panel 148 lost.jsonl
+  view success-panel 296.5 harbour_won.jsonl
+done
+echo "screenshots written to docs/ and docs/views/"

@@ -464,11 +464,15 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     if (std::string why = sim::WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why, 2);
   }
 
+  // A picture 9:16 or wider gets the window's letterbox; a taller one (a phone's, up to 9:21) is
+  // filled, as the browser fills such a phone, with the game's screen given its shape.
+  const bool tall = static_cast<float>(width) / static_cast<float>(height) < kAspect;
+  const int screenHeight = tall ? static_cast<int>(1080.0f * static_cast<float>(height) / static_cast<float>(width) + 0.5f) : 1920;
   Engine engine;
   engine.random().Seed(replay.seed.value_or(o.seed));
-  // The script's taps are pixels of the headless program's 1080 x 1920 screen (a recording says
-  // which screen it had).
-  engine.input().SetScreenSize(1080, 1920);
+  // The script's taps are pixels of the headless program's 1080 x 1920 screen (1080 wide and taller
+  // for a taller picture; a recording says which screen it had).
+  engine.input().SetScreenSize(1080, screenHeight);
   game::GameSetup setup;
   setup.content = assets.content;
   setup.saveDir = saveDir;
@@ -480,8 +484,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   constexpr double kDt = 1.0 / 60;
   const auto planned = static_cast<int64_t>(replay.frameTimes.size());
   const double limit = o.seconds.value_or(replay.HasFrames() ? 1e300 : (o.script ? 600.0 : 3.0));
-  // A picture that is not 9:16 gets the window's letterbox.
-  const render::Viewport vp = Letterbox(width, height);
+  const render::Viewport vp = tall ? render::Viewport{0, 0, width, height} : Letterbox(width, height);
   std::vector<double> times;
   int64_t frame = 0;
   int64_t lastFrame = static_cast<int64_t>(std::min(limit, 1e12) / kDt + 1e-6);

@@ -26,9 +26,12 @@ const Color kOrange{1.0f, 0.55f, 0.1f};
 const Color kRed{0.8f, 0.22f, 0.2f};
 const Color kMuted{0.75f, 0.78f, 0.85f};
 
-// The HUD controls sit at the right edge under the coin counter, clear of the top band.
+// The HUD controls stand in a column at the right edge under the coin counter, over the stands
+// beside the far end of the lane, which is narrow there: clear of the HUD and of the lane.
 constexpr float kControlSize = 120;
-constexpr float kControlTop = 380;
+constexpr float kControlTop = 286;
+constexpr float kControlRight = 30;
+constexpr float kControlGap = 24;
 
 void SetText(Label* label, const std::string& text) {
   if (label && label->text() != text) label->SetText(text);
@@ -292,9 +295,10 @@ void LayoutPanel(RectTransform& panel, RectTransform& title, RectTransform& stat
   status.SetAnchoredPosition({0, -top - 70});
 }
 
-// A round HUD control.
-Button& AddControl(Engine& e, const char* name, Transform* parent, float right) {
-  Image& back = ui::AddImage(e, name, parent, {{1, 0}, {-right, kControlTop}, {kControlSize, kControlSize}, {1, 0}},
+// A round HUD control, `place` steps down the column.
+Button& AddControl(Engine& e, const char* name, Transform* parent, int place) {
+  const float top = kControlTop + (kControlSize + kControlGap) * static_cast<float>(place);
+  Image& back = ui::AddImage(e, name, parent, {{1, 0}, {-kControlRight, top}, {kControlSize, kControlSize}, {1, 0}},
                              "circle", kControl);
   return back.gameObject().AddComponent<Button>();
 }
@@ -316,7 +320,7 @@ void Shell::BuildUi() {
   Transform* root = &rootRect.transform();
 
   // The pause button: two bars on a disc.
-  Button& pause = AddControl(e, "PauseButton", root, 30);
+  Button& pause = AddControl(e, "PauseButton", root, 0);
   AddShape(e, &pause.transform(), {-15, 0}, {18, 54});
   AddShape(e, &pause.transform(), {15, 0}, {18, 54});
   pause.onClick.Subscribe(pause, [this] { Pause(); });
@@ -324,7 +328,7 @@ void Shell::BuildUi() {
   u.pauseButton = Ref<GameObject>(&pause.gameObject());
 
   // The mute button: a loudspeaker, with waves or a cross.
-  Button& mute = AddControl(e, "MuteButton", root, 30 + kControlSize + 24);
+  Button& mute = AddControl(e, "MuteButton", root, 1);
   AddShape(e, &mute.transform(), {-30, 0}, {18, 28});
   AddShape(e, &mute.transform(), {-17, 0}, {10, 42});
   AddShape(e, &mute.transform(), {-8, 0}, {9, 56});

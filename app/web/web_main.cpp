@@ -46,6 +46,7 @@
 #include "game/scenes/front_end_view.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
+#include "game/scenes/screen_view.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
@@ -423,6 +424,32 @@ EMSCRIPTEN_KEEPALIVE const char* hs_button_rect(const char* name) {
   std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f", (r.x + app.viewport.x) / app.pixelRatio,
                 (r.y + top) / app.pixelRatio, r.w / app.pixelRatio, r.h / app.pixelRatio);
   out = buf;
+  return out.c_str();
+}
+
+// What the player sees of the field (game/scenes/screen_view.h): one line per coin, barrel and living
+// enemy, "kind id x y placement flags": id a number naming the object while it lives, x and y in
+// CSS pixels of the page, placement "visible", "offscreen" or "hud", flags a word each ("tapped",
+// "arriving", "beyond") or "-".
+EMSCRIPTEN_KEEPALIVE const char* hs_field_objects() {
+  static std::string out;
+  out.clear();
+  if (!g_app) return out.c_str();
+  const App& app = *g_app;
+  const double top = app.canvasHeight - (app.viewport.y + app.viewport.height);
+  static constexpr const char* kPlacement[] = {"visible", "offscreen", "hud"};
+  for (const hs::game::FieldObjectView& o : hs::game::LookAtScreen(g_app->engine).objects) {
+    std::string flags = o.tapped ? "tapped" : "";
+    if (o.arriving) flags += flags.empty() ? "arriving" : ",arriving";
+    if (o.beyondSpawnLine) flags += flags.empty() ? "beyond" : ",beyond";
+    const hs::GameObject* object = o.object.Get();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s %llu %.1f %.1f %s %s\n", std::string(hs::game::FieldKindName(o.kind)).c_str(),
+                  static_cast<unsigned long long>(object ? object->objectId().Key() : 0),
+                  (o.screen.x + app.viewport.x) / app.pixelRatio, (o.screen.y + top) / app.pixelRatio,
+                  kPlacement[static_cast<int>(o.placement)], flags.empty() ? "-" : flags.c_str());
+    out += buf;
+  }
   return out.c_str();
 }
 

@@ -57,6 +57,7 @@ void ReadCameras(JsonReader& r, std::vector<CameraDef>& out) {
     d.position = ToVec3(r.Floats(c, path, "position", 3));
     d.euler = ToVec3(r.Floats(c, path, "rotation", 3));
     d.fieldOfView = static_cast<float>(r.Number(c, path, "fieldOfView", 5, 170));
+    d.fitAspect = static_cast<float>(r.Number(c, path, "fitAspect", 0, 4, 0.0));
     d.priority = r.Int(c, path, "priority", std::nullopt, std::nullopt, 10);
     d.active = r.Bool(c, path, "active", false);
     out.push_back(std::move(d));

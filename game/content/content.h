@@ -25,6 +25,7 @@ struct CameraDef {
   Vec3 position{};
   Vec3 euler{};  // degrees
   float fieldOfView = 60;
+  float fitAspect = 0;  // the screen shape the view is framed for, kept in width on narrower ones; 0: off
   int priority = 10;
   bool active = false;  // as the designer left it in the scene
 };

@@ -202,7 +202,9 @@ ResultLines AddResultLines(Engine& e, Transform* panel) {
   static constexpr const char* kStart[4] = {"00:00", "1", "0", "0"};
   ResultLines out;
   for (int i = 0; i < 4; ++i) {
-    RectTransform& line = ui::Element(e, kNames[i], panel, {{0.5f, 0.345f + 0.058f * static_cast<float>(i)}, {0, 0}, {700, 96}});
+    // From the centre of the panel's frame (at 45 % of the screen's height), one line every 111 units.
+    RectTransform& line =
+        ui::Element(e, kNames[i], panel, {{0.5f, 0.45f}, {0, -202 + 111.4f * static_cast<float>(i)}, {700, 96}});
     ui::AddLabel(e, "Caption", &line.transform(), {{0, 0.5f}, {0, 0}, {330, 90}, {0, 0.5f}}, kCaptions[i], 54, kLineCaption)
         .SetAlignment(TextAlignment::Left);
     Label& value = ui::AddLabel(e, "Value", &line.transform(), {{1, 0.5f}, {0, 0}, {360, 90}, {1, 0.5f}}, kStart[i], 64,
@@ -243,7 +245,7 @@ Panel& DressResultPanel(Engine& e, GameObject* root, const char* buttonName) {
 void BuildResultPanels(Engine& e, const Hud& hud, const FieldContent& f) {
   if (hud.successPanel) {
     SuccessPanel& success = DressResultPanel<SuccessPanel>(e, hud.successPanel, "NextButton");
-    RectTransform& spot = ui::Element(e, "Burst", &hud.successPanel->transform(), {{0.5f, 0.3f}, {0, 0}, {10, 10}});
+    RectTransform& spot = ui::Element(e, "Burst", &hud.successPanel->transform(), {{0.5f, 0.45f}, {0, -288}, {10, 10}});
     UIParticleEmitter& burst = spot.gameObject().AddComponent<UIParticleEmitter>(BurstSettings(f.successBurst));
     // The coins of the burst pour into the gold line's number.
     Ref<RectTransform> gold = success.goldTextTransform;
@@ -337,7 +339,8 @@ Highlight BuildHighlightOverlay(Engine& e, Transform* canvas, const char* name, 
   Image& hand = ui::AddImage(e, "Hand", &ring.transform(), {{0.75f, 0.85f}, {0, 0}, {120, 120}, {0.2f, 0.1f}}, "hand");
   hand.SetRaycastTarget(false);
   hand.gameObject().AddComponent<HandAnim>();
-  ui::AddLabel(e, "Text", &root.transform(), {{0.5f, 0.2f}, {0, 0}, {1000, 120}}, text, 70, kGold);
+  // Mid-screen: the coin and the barrel it points at are up the lane, so the words stay off them.
+  ui::AddLabel(e, "Text", &root.transform(), {{0.5f, 0.5f}, {0, 0}, {1000, 120}}, text, 70, kGold);
   CutoutFollow& follow = root.gameObject().AddComponent<CutoutFollow>();
   follow.mask = Ref<CutoutMask>(mask);
   follow.target = ring.rectTransform();
@@ -370,7 +373,10 @@ void BuildTutorialOverlays(Engine& e, const Hud& hud, const GameContent& content
     const Rect r = dial->rectTransform()->ScreenRect();
     mask.FitTo({r.x, r.y, r.w, r.h});
   }
-  Image& hand = ui::AddImage(e, "Hand", &main.transform(), {{0, 0}, {230, 430}, {140, 140}, {0.1f, 0.05f}}, "hand");
+  // The hand points at the dial from below and to its right.
+  const Vec2 dialAt = tutorial->thirdImage ? tutorial->thirdImage->rectTransform()->anchoredPosition() : Vec2{98, 222};
+  Image& hand = ui::AddImage(e, "Hand", &main.transform(), {{0, 0}, {dialAt.x + 40, dialAt.y + 45}, {140, 140}, {0.1f, 0.05f}},
+                             "hand");
   hand.SetRaycastTarget(false);
   hand.gameObject().AddComponent<HandAnim>();
   Label& text1 = ui::AddLabel(e, "TutorialText1", &main.transform(), {{0.5f, 0.62f}, {0, 0}, {1000, 140}}, "", 90, kGold);

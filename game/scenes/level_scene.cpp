@@ -46,26 +46,35 @@ Transform* MakeCanvas(Engine& e, std::string name, int sortOrder) {
   return &o.transform();
 }
 
+// The HUD leaves the lane free (the level's camera frames the lane between the HUD's parts): the
+// wave panel is a slim band across the top; the dial and the coin panel sit under its two ends, over
+// the stands beside the far end of the lane, which is narrow there; the skill bars
+// (player_parts.cpp) and the wall's bar (level_templates.cpp) run along the bottom, under the
+// shooters. Tapped coins fly up into the coin panel from below, so their flight ends over nothing
+// else of the HUD. Positions are canvas units of the 1080-wide reference screen; the top parts hang
+// from the top edge and the bottom ones stand on the bottom edge, so a taller screen only widens the
+// field between them.
 WavePanel* BuildWavePanel(Engine& e, Transform* canvas, const GameSettings& settings) {
-  Image& back = ui::AddImage(e, "WavePanel", canvas, {{0.5f, 0}, {0, 40}, {1000, 190}, {0.5f, 0}}, "panel", kPanel);
+  Image& back = ui::AddImage(e, "WavePanel", canvas, {{0.5f, 0}, {0, 14}, {1000, 120}, {0.5f, 0}}, "panel", kPanel);
   Transform* p = &back.transform();
   WavePanel& panel = back.gameObject().AddComponent<WavePanel>();
-  panel.timerText = ui::AddLabel(e, "Timer", p, {{0.18f, 0.32f}, {0, 0}, {260, 80}}, "00:00", 60);
-  panel.waveText = ui::AddLabel(e, "WaveText", p, {{0.68f, 0.32f}, {0, 0}, {520, 80}}, "WAVE 1/10", 60, kOrange);
-  Slider& xp = ui::AddBar(e, "XPBar", p, {{0.5f, 0.78f}, {0, 0}, {920, 36}}, {0.15f, 0.15f, 0.25f}, {0.3f, 0.7f, 1.0f});
+  panel.timerText = ui::AddLabel(e, "Timer", p, {{0.18f, 0.36f}, {0, 0}, {260, 64}}, "00:00", 54);
+  panel.waveText = ui::AddLabel(e, "WaveText", p, {{0.68f, 0.36f}, {0, 0}, {480, 64}}, "WAVE 1/10", 54, kOrange);
+  Slider& xp = ui::AddBar(e, "XPBar", p, {{0.5f, 0.78f}, {0, 0}, {920, 24}}, {0.15f, 0.15f, 0.25f}, {0.3f, 0.7f, 1.0f});
   panel.slider = xp;
   panel.needLevelValue = settings.needLevelValue;
   return &panel;
 }
 
 void BuildTopBar(Engine& e, Hud& hud, float chronometerSpeed) {
-  Image& coinBack = ui::AddImage(e, "CoinPanel", hud.canvas, {{1, 0}, {-30, 250}, {300, 100}, {1, 0}}, "panel", kPanel);
-  Image& icon = ui::AddImage(e, "CoinIcon", &coinBack.transform(), {{0, 0.5f}, {55, 0}, {80, 80}}, "coin", kGold);
+  // Room for a five-digit balance beside the icon: the balance carries over from level to level.
+  Image& coinBack = ui::AddImage(e, "CoinPanel", hud.canvas, {{1, 0}, {-12, 170}, {236, 96}, {1, 0}}, "panel", kPanel);
+  Image& icon = ui::AddImage(e, "CoinIcon", &coinBack.transform(), {{0, 0.5f}, {40, 0}, {64, 64}}, "coin", kGold);
   hud.coinIcon = &icon.transform();
-  hud.coinText = &ui::AddLabel(e, "CoinText", &coinBack.transform(), {{0.62f, 0.5f}, {0, 0}, {190, 80}}, "0", 56, kGold);
+  hud.coinText = &ui::AddLabel(e, "CoinText", &coinBack.transform(), {{0.645f, 0.5f}, {0, 0}, {164, 76}}, "0", 46, kGold);
 
-  Image& dial = ui::AddImage(e, "Chronometer", hud.canvas, {{0, 0}, {110, 330}, {150, 150}}, "dial", Color::White());
-  Image& stick = ui::AddImage(e, "Stick", &dial.transform(), {{0.5f, 0.5f}, {0, 0}, {12, 64}, {0.5f, 1.0f}}, "stick",
+  Image& dial = ui::AddImage(e, "Chronometer", hud.canvas, {{0, 0}, {98, 222}, {128, 128}}, "dial", Color::White());
+  Image& stick = ui::AddImage(e, "Stick", &dial.transform(), {{0.5f, 0.5f}, {0, 0}, {11, 54}, {0.5f, 1.0f}}, "stick",
                               {0.9f, 0.2f, 0.2f});
   Chronometer& chrono = dial.gameObject().AddComponent<Chronometer>();
   chrono.stick = Ref<Transform>(&stick.transform());
@@ -79,15 +88,20 @@ void BuildTopBar(Engine& e, Hud& hud, float chronometerSpeed) {
   hud.countDownText = &ui::AddLabel(e, "CountDownText", hud.canvas, {{0.5f, 0.47f}, {0, 0}, {600, 120}}, "", 90);
 }
 
+// Where a result panel's frame is centred on the screen.
+constexpr Vec2 kResultCentre{0.5f, 0.45f};
+
 GameObject* BuildResultPanel(Engine& e, Transform* canvas, const char* name, const char* title, const char* buttonName,
                              const char* caption, Color accent) {
   RectTransform& root = ui::Stretch(e, name, canvas);
   Image& dim = root.gameObject().AddComponent<Image>(UISystem::Install(e).sprites().Add("dim"));
   dim.SetColor({0, 0, 0, 0.6f});
   Transform* r = &root.transform();
-  ui::AddImage(e, "Frame", r, {{0.5f, 0.45f}, {0, 0}, {860, 900}}, "panel", kPanel);
-  ui::AddLabel(e, "Title", r, {{0.5f, 0.27f}, {0, 0}, {800, 140}}, title, 100, accent);
-  ui::AddButton(e, buttonName, r, {{0.5f, 0.63f}, {0, 0}, {520, 150}}, caption, "button", accent);
+  // Everything is placed from the frame's centre, so that a taller screen keeps the title and the
+  // button inside the frame.
+  ui::AddImage(e, "Frame", r, {kResultCentre, {0, 0}, {860, 900}}, "panel", kPanel);
+  ui::AddLabel(e, "Title", r, {kResultCentre, {0, -346}, {800, 140}}, title, 100, accent);
+  ui::AddButton(e, buttonName, r, {kResultCentre, {0, 346}, {520, 150}}, caption, "button", accent);
   root.gameObject().SetActive(false);
   return &root.gameObject();
 }
@@ -141,6 +155,7 @@ void BuildCameras(Engine& e, const GameContent& content) {
     VirtualCamera& vc = o.AddComponent<VirtualCamera>();
     vc.priority = def.priority;
     vc.fieldOfView = def.fieldOfView;
+    vc.fitAspect = def.fitAspect;
     o.SetActive(def.active);
     cams->cams.push_back(Ref<GameObject>(&o));
   }
@@ -170,7 +185,8 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   GameObject& audio = e.CreateObject("AudioManager");
   audio.AddComponent<AudioSource>();
   audio.AddComponent<AudioManager>().soundClips = MakeSoundClips(content);
-  e.CreateObject("DamageNumberManager").AddComponent<DamageNumberManager>();
+  // Hits that land together (a blast, a burn tick with a ball) stack their numbers in a column.
+  e.CreateObject("DamageNumberManager").AddComponent<DamageNumberManager>().damagePrefab.stackSpacing = 1.15f;
   e.CreateObject("FreezeManager").AddComponent<FreezeManager>();
   e.CreateObject("TapTapManager").AddComponent<TapTapManager>();
   e.CreateObject("SkillManager").AddComponent<SkillManager>();
@@ -205,6 +221,9 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   BuildEnemySceneParts(e, hud, content);
   BuildPlayerSceneParts(e, hud, content);
   BuildFieldSceneParts(e, hud, content);
+  // The skill cards and the result panels dim everything else of the HUD: they draw last.
+  for (GameObject* modal : {&hud.skillPanel->gameObject(), hud.failPanel, hud.successPanel})
+    modal->transform().SetAsLastSibling();
 }
 
 }  // namespace hs::game

@@ -51,7 +51,9 @@ float Hash(uint32_t n) {
 }
 
 void BuildCourt(Engine& e, Transform* root, const Palette& p) {
-  constexpr float kHalfWidth = 11, kNear = -8, kFar = 66;
+  // The court runs on well behind the shooters, so that its near end never shows at the bottom of
+  // the screen, whatever the level's camera and the screen's shape.
+  constexpr float kHalfWidth = 11, kNear = -30, kFar = 66;
   const float length = kFar - kNear, mid = (kFar + kNear) / 2;
   Part(e, root, "Surround", MeshShape::Plane, {90, 1, 200}, p.surround, {0, -0.02f, 60});
   MeshRenderer& floor = Part(e, root, "Court", MeshShape::Plane, {kHalfWidth * 2, 1, length}, p.floor, {0, 0, mid});

@@ -45,16 +45,18 @@ void BuildLevel(GameObject& root, const GameContent& content, const LevelDef& de
   target.transform().SetLocalPosition({0, 1, 0.5f});
   level.wallTransform = Ref<Transform>(&target.transform());
 
-  // The wall's health bar and number, on a canvas of their own above the HUD.
+  // The wall's health bar with its number on it, on a canvas of its own under the HUD's (so the
+  // skill cards and the result panels dim it), along the bottom edge above the skill bars: below
+  // the shooters, clear of the lane.
   GameObject& canvasObj = e.CreateObject("WallCanvas", &root.transform());
   canvasObj.AddComponent<RectTransform>().StretchToParent();
-  canvasObj.AddComponent<Canvas>().SetSortOrder(1);
+  canvasObj.AddComponent<Canvas>().SetSortOrder(-1);
   Transform* canvas = &canvasObj.transform();
-  Slider& bar = ui::AddBar(e, "HealthBar", canvas, {{0.5f, 0.72f}, {0, 0}, {700, 48}}, {0.2f, 0.05f, 0.05f},
+  Slider& bar = ui::AddBar(e, "HealthBar", canvas, {{0.5f, 1}, {0, -190}, {600, 44}}, {0.2f, 0.05f, 0.05f},
                            {0.9f, 0.2f, 0.2f});
   level.wallSlider = bar;
   level.currentWallHealthText =
-      ui::AddLabel(e, "HealthText", &bar.transform(), {{0.5f, 0.5f}, {0, -60}, {300, 70}}, "", 56);
+      ui::AddLabel(e, "HealthText", &bar.transform(), {{0.5f, 0.5f}, {0, 0}, {300, 50}}, "", 38);
 
   GameObject& roster = e.CreateObject("Characters", &root.transform());
   level.characterControl = roster.AddComponent<CharacterControl>();

@@ -152,20 +152,22 @@ void BuildCharacter(GameObject& roster, CharacterControl& control, const Charact
 
 std::vector<Ref<SkillBar>> BuildSkillBars(Engine& e, Transform* canvas, const PlayerContent& player) {
   SpriteList& sprites = UISystem::Install(e).sprites();
-  RectTransform& rowRect = ui::Element(e, "SkillBars", canvas, {{0.5f, 0}, {0, 345}, {540, 160}, {0.5f, 0.5f}});
+  // Along the bottom edge, under the shooters, where the field shows only floor.
+  RectTransform& rowRect = ui::Element(e, "SkillBars", canvas, {{0.5f, 1}, {0, -92}, {480, 140}, {0.5f, 0.5f}});
   SkillBarRow& row = rowRect.gameObject().AddComponent<SkillBarRow>();
+  row.spacing = 150;
   std::vector<Ref<SkillBar>> bars;
   for (const SkillBarDef& def : player.bars) {
-    Image& frame = ui::AddImage(e, def.name, &rowRect.transform(), {{0.5f, 0.5f}, {0, 0}, {150, 150}}, "skill_frame",
+    Image& frame = ui::AddImage(e, def.name, &rowRect.transform(), {{0.5f, 0.5f}, {0, 0}, {130, 130}}, "skill_frame",
                                 {0.08f, 0.1f, 0.18f, 0.9f});
     frame.SetEnabled(false);  // shown when the bar starts
     frame.SetRaycastTarget(false);
-    Image& fill = ui::AddImage(e, "Fill", &frame.transform(), {{0.5f, 0.5f}, {0, 0}, {136, 136}}, "skill_fill", def.color);
+    Image& fill = ui::AddImage(e, "Fill", &frame.transform(), {{0.5f, 0.5f}, {0, 0}, {118, 118}}, "skill_fill", def.color);
     fill.SetFillMethod(FillMethod::Radial360);
     fill.SetFillOrigin(FillOrigin::Top);
     fill.SetFillAmount(0);  // nothing shows before the first period
     fill.SetRaycastTarget(false);
-    Image& icon = ui::AddImage(e, "Icon", &frame.transform(), {{0.5f, 0.5f}, {0, 0}, {96, 96}}, def.icons.front());
+    Image& icon = ui::AddImage(e, "Icon", &frame.transform(), {{0.5f, 0.5f}, {0, 0}, {84, 84}}, def.icons.front());
     icon.SetEnabled(false);
     icon.SetRaycastTarget(false);
 

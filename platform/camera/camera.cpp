@@ -13,6 +13,12 @@ bool QualifiesAsMain(const Camera& c) {
 }
 }  // namespace
 
+float FitFieldOfView(float fieldOfView, float fitAspect, float aspect) noexcept {
+  if (fitAspect <= 0 || aspect <= 0 || aspect >= fitAspect) return fieldOfView;
+  const float halfWidth = std::tan(fieldOfView * kDegToRad * 0.5f) * fitAspect;
+  return 2 * std::atan(halfWidth / aspect) / kDegToRad;
+}
+
 Camera* Camera::Main(const Engine& engine) {
   // Asked several times a frame (the brain, taps, projections of pickups): the last answer is kept
   // while it still qualifies, and only then is the scene searched.

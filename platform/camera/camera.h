@@ -28,6 +28,10 @@ struct CameraPose {
   float fieldOfView = 60;  // vertical, degrees
 };
 
+// The vertical field of view (degrees) that shows, on a screen of `aspect`, the horizontal extent
+// that `fieldOfView` shows at `fitAspect`; `fieldOfView` itself when the screen is at least that wide.
+[[nodiscard]] float FitFieldOfView(float fieldOfView, float fitAspect, float aspect) noexcept;
+
 class Camera : public Component {
  public:
   static constexpr std::string_view kMainTag = "MainCamera";

@@ -67,7 +67,7 @@ void CameraBrain::Step(Engine& engine) {
   }
   if (!camera) return;
   const float dt = useUnscaledTime ? engine.clock().unscaledDeltaTime() : engine.clock().deltaTime();
-  camera->SetPose(Blended(pick->State(), dt));
+  camera->SetPose(Blended(pick->State(camera->aspect()), dt));
 }
 
 void CameraBrain::OnSceneUnload(Engine& /*engine*/) {

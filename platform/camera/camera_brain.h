@@ -3,7 +3,8 @@
 // Each frame, after every LateUpdate (the Late phase), the brain picks the live virtual camera:
 // the active, enabled one with the highest priority, ties going to the one activated last. The main
 // camera then takes that virtual camera's pose (position, rotation, field of view) as it is this
-// frame, so a camera that follows a moving target keeps up.
+// frame, so a camera that follows a moving target keeps up; its field of view is fitted to the main
+// camera's aspect (see VirtualCamera::fitAspect).
 //
 // When the pick changes from one virtual camera to another, the main camera blends from the pose it
 // had at the switch to the new camera's pose over `blendTime` seconds with an ease in and out

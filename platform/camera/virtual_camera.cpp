@@ -16,6 +16,12 @@ CameraPose VirtualCamera::State() const noexcept {
   return pose;
 }
 
+CameraPose VirtualCamera::State(float screenAspect) const noexcept {
+  CameraPose pose = State();
+  pose.fieldOfView = FitFieldOfView(pose.fieldOfView, fitAspect, screenAspect);
+  return pose;
+}
+
 void VirtualCamera::OnEnable() {
   CameraBrain& brain = CameraBrain::Install(engine());
   activationStamp_ = brain.NextActivationStamp();

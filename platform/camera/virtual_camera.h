@@ -6,6 +6,11 @@
 // equal priorities the one activated last. Switching a level's camera on is therefore activating
 // its object.
 //
+// A framing made for a portrait screen can keep its width on taller ones: with `fitAspect` set (a
+// width over height, 9/16 for instance), a screen narrower than that gets a wider vertical field of
+// view, so that the horizontal extent seen at fitAspect is kept and the sides of the view stay on
+// screen; wider screens keep the designed field of view. The extra height is shared above and below.
+//
 // Optionally it follows a transform (standing at the target's position plus `followOffset`, in world
 // axes) and looks at a transform (turning its forward axis towards the target, with world up); each
 // target counts only while its object is alive.
@@ -22,12 +27,15 @@ class VirtualCamera : public Component {
  public:
   int priority = 10;
   float fieldOfView = 60;  // vertical, degrees
+  float fitAspect = 0;     // width over height whose horizontal extent is kept on narrower screens; 0: off
   Ref<Transform> follow;
   Vec3 followOffset{};
   Ref<Transform> lookAt;
 
-  // The pose this camera asks for now.
+  // The pose this camera asks for now, with the designed field of view.
   [[nodiscard]] CameraPose State() const noexcept;
+  // The same on a screen of this aspect (width over height): the field of view fitted to it.
+  [[nodiscard]] CameraPose State(float screenAspect) const noexcept;
   // When it was last activated, in the brain's count (higher is later); 0 before its first.
   [[nodiscard]] uint64_t activationStamp() const noexcept { return activationStamp_; }
 

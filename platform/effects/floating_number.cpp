@@ -82,8 +82,28 @@ FloatingNumber& PopupSpawner::Spawn(Engine& engine, const PopupStyle& style, Vec
     const float z = random_.Range(-style.jitter, style.jitter);
     shift = {x, 0, z};
   }
+  if (style.stackSpacing > 0) shift.y += StackLift(style, worldPosition, follow);
   GameObject& object = engine.CreateObject(style.name);
-  return object.AddComponent<FloatingNumber>(style, value, worldPosition, follow, shift);
+  FloatingNumber& popup = object.AddComponent<FloatingNumber>(style, value, worldPosition, follow, shift);
+  if (style.stackSpacing > 0) recent_.push_back({Ref<FloatingNumber>(&popup), Ref<Transform>(follow), worldPosition});
+  return popup;
+}
+
+float PopupSpawner::StackLift(const PopupStyle& style, Vec3 spot, const Transform* target) {
+  // Popups that are gone or too old to stack on are forgotten first, so the list stays short.
+  std::erase_if(recent_, [](const Recent& r) {
+    const FloatingNumber* p = r.popup.Get();
+    return !p || p->age() > p->style().stackWindow;
+  });
+  const float line = style.stackSpacing * style.textSize;
+  float lift = 0;
+  for (const Recent& r : recent_) {
+    const FloatingNumber* p = r.popup.Get();
+    if (p->style().name != style.name) continue;
+    const bool same = target ? r.target.Get() == target : !r.target && LengthSquared(r.spot - spot) < line * line;
+    if (same) lift = std::max(lift, p->shift().y + line);
+  }
+  return lift;
 }
 
 FloatingNumber& PopupSpawner::SpawnOn(Transform& target, const PopupStyle& style, float value) {

@@ -10,11 +10,15 @@
 // The renderer draws text(), color() (alpha included) and scale() at position(); the object's
 // transform carries the same position and scale. Popups are ordinary scene objects, so a scene load
 // removes them with everything else. Two spawns on one spot give two independent popups; a style
-// with `jitter` spreads them sideways by draws from the spawner's own seeded source.
+// with `jitter` spreads them sideways by draws from the spawner's own seeded source, and a style
+// with `stackSpacing` keeps them apart: a popup spawned on a target (or spot) that still shows a
+// young popup of the same style from this spawner (younger than `stackWindow`) starts one line
+// above the highest of them, so simultaneous hits read as a column of numbers, not one blot.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -36,6 +40,8 @@ struct PopupStyle {
   float punchScale = 1.4f;       // peak scale of the pop as the popup appears
   float punchDuration = 0.2f;    // seconds the pop lasts (up to the peak and back to 1)
   float jitter = 0;              // largest sideways shift (x and z) drawn for each popup
+  float stackSpacing = 0;        // line height, in text heights, between popups stacked on one target; 0: off
+  float stackWindow = 0.35f;     // seconds a popup stays young enough to stack the next one on
   bool useUnscaledTime = false;  // runs in real time (plays on while the game is paused)
 };
 
@@ -56,6 +62,8 @@ class FloatingNumber final : public Component {
   [[nodiscard]] Vec3 position() const noexcept;
   // True while the followed transform still lives.
   [[nodiscard]] bool isFollowing() const noexcept { return bool(follow_); }
+  // The fixed extra offset it was spawned with (jitter, stacking).
+  [[nodiscard]] Vec3 shift() const noexcept { return shift_; }
 
   void OnCreate() override;
   void OnEnable() override;
@@ -91,7 +99,17 @@ class PopupSpawner {
   FloatingNumber& SpawnOn(Transform& target, const PopupStyle& style, float value);
 
  private:
+  // A popup this spawner made, and the target or spot it was spawned on.
+  struct Recent {
+    Ref<FloatingNumber> popup;
+    Ref<Transform> target;
+    Vec3 spot;
+  };
+  // How high above its spawn point a new popup of `style` starts to clear the young ones there.
+  [[nodiscard]] float StackLift(const PopupStyle& style, Vec3 spot, const Transform* target);
+
   Random random_;
+  std::vector<Recent> recent_;
 };
 
 }  // namespace hs

@@ -17,7 +17,9 @@ inline constexpr Vec3 kSunColor{0.92f, 0.88f, 0.8f};
 inline constexpr Vec3 kSkyLight{0.52f, 0.6f, 0.75f};     // ambient from above
 inline constexpr Vec3 kGroundLight{0.3f, 0.24f, 0.2f};   // ambient from below
 inline constexpr Vec3 kFogColor{0.42f, 0.5f, 0.66f};
-inline constexpr float kFogStart = 45, kFogEnd = 110;     // world units from the eye
+// Fog starts past the spawn line (the level cameras stand 90 to 110 units from it), so the enemies
+// coming in stay clear; only the far end of the hall fades.
+inline constexpr float kFogStart = 95, kFogEnd = 175;     // world units from the eye
 
 // ---- figures ------------------------------------------------------------------------------------
 // A figure that has just been hit flashes bright, fading out over this much of its hit motion.

@@ -380,7 +380,10 @@ void main() {
   if (mode == 1) {
     float r = min(vParams.y, min(ext.x, ext.y));
     float d = RoundBox(p, ext, r);
-    float aa = fwidth(d);
+    // Never zero: down the middle of a box its distance has a kink whose two sides cancel in the
+    // pixel differences, and smoothstep with equal edges is undefined (some GPUs give a clear
+    // one-pixel seam there).
+    float aa = max(fwidth(d), 1e-3);
     c.a *= 1.0 - smoothstep(-aa, aa, d);
     c.rgb = Surface(c.rgb, d, p, ext);
   } else if (mode == 2) {
@@ -388,7 +391,7 @@ void main() {
     float d = length(p) - r;
     // A ring when params.y gives its thickness.
     if (vParams.y > 0.0) d = abs(d + vParams.y * 0.5) - vParams.y * 0.5;
-    float aa = fwidth(d);
+    float aa = max(fwidth(d), 1e-3);
     c.a *= 1.0 - smoothstep(-aa, aa, d);
     c.rgb = Surface(c.rgb, d, p, ext);
   } else if (mode == 3) {

@@ -1,7 +1,8 @@
 // The browser build on a phone: headless Chromium with a phone's screen, pixel ratio and touch
 // plays the game from a local server. It loads, the "Tap to play" cover goes at a tap, a tap on the
 // start control starts play, the wave timer advances, and after a won level and a reload the save
-// is still there.
+// is still there. On that next level a coin and a barrel are tapped where they show on the screen
+// and are taken. Held sideways, the phone is asked to turn upright.
 //
 //   HS_WEB_DIR=build/web/app/web node --test tests/browser/play.test.mjs
 import { test } from 'node:test';
@@ -41,7 +42,39 @@ function seconds(text) {
   return m ? Number(m[1]) * 60 + Number(m[2]) : -1;
 }
 
-test('plays on a phone in the browser and keeps its save across a reload', { timeout: 240_000 }, async () => {
+// Waits for a field object of the kind in the lane and in view (not under the HUD), taps it where
+// it shows, and waits until `taken` (run in the page with the object's id) says so; a tap that lands
+// as the object moves away is tried again, up to three times. Skill cards that come up meanwhile
+// (they pause the game) are answered with the first card.
+async function tapUntilTaken(page, kind, taken) {
+  const deadline = Date.now() + 240_000;
+  for (let attempt = 0; attempt < 3;) {
+    assert.ok(Date.now() < deadline, `no ${kind} came into view`);
+    const card = await page.evaluate(() => window.hoopsiege.buttonRect('Card0'));
+    if (card) {
+      await page.touchscreen.tap(card.x + card.width / 2, card.y + card.height / 2);
+      await page.waitForTimeout(500);
+      continue;
+    }
+    const at = await page.evaluate((k) => window.hoopsiege.fieldObjects().find(
+      (o) => o.kind === k && o.placement === 'visible' && o.flags.length === 0) || null, kind);
+    if (!at) {
+      await page.waitForTimeout(250);
+      continue;
+    }
+    ++attempt;
+    await page.touchscreen.tap(at.x, at.y);
+    try {
+      await page.waitForFunction(taken, at.id, { timeout: 5_000, polling: 50 });
+      return;
+    } catch {
+      // missed: the object moved on between the look and the tap
+    }
+  }
+  assert.fail(`a ${kind} in view was tapped three times and never taken`);
+}
+
+test('plays on a phone in the browser and keeps its save across a reload', { timeout: 600_000 }, async () => {
   assert.ok(fs.existsSync(path.join(webDir, 'game.wasm')), `no browser build in ${webDir}`);
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -111,6 +144,26 @@ test('plays on a phone in the browser and keeps its save across a reload', { tim
     const after = await page.evaluate(() => window.hoopsiege.store());
     assert.equal(after.level, level + 1);
     assert.equal(after.FirstAttemp, 1);
+
+    // The next level: a coin and a barrel, tapped with a finger where the player sees them.
+    await page.tap('#start');
+    await page.waitForSelector('#start', { state: 'hidden' });
+    await page.waitForFunction(() => window.hoopsiege.buttonRect('StartButton'), null, { timeout: 60_000 });
+    const start2 = await page.evaluate(() => window.hoopsiege.buttonRect('StartButton'));
+    await page.touchscreen.tap(start2.x + start2.width / 2, start2.y + start2.height / 2);
+    // A coin is taken when it flies off to the coin panel; a barrel when it blows up where it is, in
+    // the lane far from the wall: it is gone at once, long before it could have rolled to the wall.
+    await tapUntilTaken(page, 'coin', (id) => window.hoopsiege.fieldObjects().some((o) => o.id === id && o.flags.includes('tapped')));
+    await tapUntilTaken(page, 'barrel', (id) => !window.hoopsiege.fieldObjects().some((o) => o.id === id));
+    if (process.env.HS_BROWSER_SHOT) await page.screenshot({ path: process.env.HS_BROWSER_SHOT.replace('.png', '-taps.png') });
+
+    // Held sideways the page asks for the phone upright; the game stays behind the cover.
+    const rotate = () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+    assert.equal(await rotate(), 'none');
+    await page.setViewportSize({ width: 844, height: 390 });
+    assert.equal(await rotate(), 'flex');
+    await page.setViewportSize({ width: 390, height: 844 });
+    assert.equal(await rotate(), 'none');
     assert.deepEqual(errors, []);
     await context.close();
   } finally {

@@ -4,7 +4,11 @@
 
 #include "app/shell/shell.h"
 #include "game/scenes/front_end_view.h"
+#include "game/core/level_manager.h"
 #include "game/scenes/game_setup.h"
+#include "game/scenes/screen_view.h"
+#include "platform/camera/camera.h"
+#include "platform/ui/canvas.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/button.h"
@@ -123,5 +127,42 @@ TEST_F(ShellTest, FocusLostPausesPlayOnly) {
   EXPECT_TRUE(shell->paused());
   EXPECT_TRUE(Shown("ResumeButton"));
 }
+TEST_F(ShellTest, ItsControlsKeepOffTheHudAndTheLane) {
+  ShellOptions touch;
+  touch.touchControls = true;  // a phone's: the mute button shows too
+  Install(touch);
+  ToPlay();
+  const game::Level* level = engine.FindObjectOfType<game::Level>();
+  ASSERT_NE(level, nullptr);
+  const auto range = static_cast<float>(level->range);
+  struct Screen {
+    int width, height;
+  };
+  for (const Screen s : {Screen{1080, 1920}, Screen{1170, 2532}, Screen{1080, 2520}}) {
+    engine.input().SetScreenSize(s.width, s.height);
+    Frames(1);  // the camera fits its view to the screen
+    const Camera* camera = Camera::Main(engine);
+    const game::HudLayout hud = game::ReadHudLayout(engine);
+    for (const char* name : {"PauseButton", "MuteButton"}) {
+      const Rect c = UISystem::Install(engine).FindButton(name)->gameObject().GetComponent<RectTransform>()->ScreenRect();
+      const std::string where = std::string(name) + " on " + std::to_string(s.width) + "x" + std::to_string(s.height);
+      for (const game::HudRect& r : hud.rects) {
+        if (r.graphic->gameObject().GetComponentInParent<Canvas>() != UISystem::Install(engine).FindButton(name)
+                                                                          ->gameObject().GetComponentInParent<Canvas>()) {
+          const bool apart = c.xMax() <= r.rect.x || r.rect.xMax() <= c.x || c.yMax() <= r.rect.y || r.rect.yMax() <= c.y;
+          EXPECT_TRUE(apart) << where << " overlaps " << r.name;
+        }
+      }
+      // Enemies (their middle) and dropped coins (4 up) on both edges of the lane, wall to spawn line.
+      for (float z = 0; z <= range; z += 2.5f)
+        for (float x : {-11.0f, 11.0f})
+          for (float y : {1.1f, 4.0f}) {
+            const Vec3 p = camera->WorldToScreenPoint({x, y, z});
+            EXPECT_FALSE(c.Contains({p.x, p.y})) << where << " covers the lane at (" << x << ", " << y << ", " << z << ")";
+          }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hs::shell

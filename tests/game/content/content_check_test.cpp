@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         Break{&ContentFiles::sounds, "\"maxPitch\": 1.1", "\"maxPitch\": 0.5",
               "content/sounds.json: soundClips[0].maxPitch: must be >= minPitch"},
         // Numbers no float can hold are refused where they stand, whichever reader would take them.
-        Break{&ContentFiles::levels, "\"position\": [0, 16, -14]", "\"position\": [1e39, 16, -14]",
+        Break{&ContentFiles::levels, "\"position\": [0, 39, -19.5]", "\"position\": [1e39, 39, -19.5]",
               "content/levels.json: cameras[0].position[0]: the number 1e39 is out of range for a float"},
         Break{&ContentFiles::game, "\"needLevelValue\": [10, 16,", "\"needLevelValue\": [10, 1e39,",
               "content/game.json: wavePanel.needLevelValue[1]: the number 1e39 is out of range for a float"},

@@ -146,5 +146,30 @@ TEST_F(Brain, FollowAndLookAtTrackTheirTargetsEveryFrame) {
   EXPECT_EQ(at(), (Vec3{7, 7, 7}));
 }
 
+TEST_F(Brain, AFittedCameraKeepsItsWidthOnNarrowerScreensOnly) {
+  // Designed at 9:16 with 50 degrees: a point on the edge of that view must stay on the screen's edge
+  // on taller phones, while screens at least as wide keep the designed field of view.
+  VirtualCamera& lane = Virtual("lane", {0, 0, 0}, 10, 50);
+  lane.fitAspect = 9.0f / 16;
+  const float depth = 40;
+  const float edgeX = depth * std::tan(25 * kDegToRad) * (9.0f / 16);
+  struct Case {
+    int width, height;
+    bool widens;
+  };
+  const Case cases[] = {{1080, 1920, false}, {1170, 2532, true}, {1080, 2520, true}, {1536, 2048, false}};
+  for (const Case& c : cases) {
+    engine.input().SetScreenSize(c.width, c.height);
+    Steps(1);
+    EXPECT_EQ(camera.fieldOfView > 50.01f, c.widens) << c.width << "x" << c.height;
+    const Vec3 edge = camera.WorldToScreenPoint({edgeX, 0, depth});
+    if (c.widens) EXPECT_NEAR(edge.x, static_cast<float>(c.width), 0.05f) << c.width << "x" << c.height;
+    else EXPECT_EQ(camera.fieldOfView, 50);
+  }
+  lane.fitAspect = 0;  // off: the designed field of view on every screen
+  Steps(1);
+  EXPECT_EQ(camera.fieldOfView, 50);
+}
+
 }  // namespace
 }  // namespace hs

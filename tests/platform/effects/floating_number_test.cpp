@@ -137,6 +137,38 @@ TEST_F(FloatingNumberTest, TwoPopupsOnOneSpotAreIndependentAndJitterIsSeeded) {
   EXPECT_TRUE(engine.IsAlive(b.objectId()));
 }
 
+TEST_F(FloatingNumberTest, SimultaneousPopupsOnOneTargetStackInAColumn) {
+  PopupStyle style = Plain();
+  style.stackSpacing = 1.2f;
+  style.textSize = 0.5f;
+  const float line = 0.6f;
+  GameObject& enemy = engine.CreateObject("enemy");
+  GameObject& other = engine.CreateObject("other");
+  other.transform().SetPosition({4, 0, 0});
+
+  // Three hits in one frame: a column, one line apart, each on top of the last.
+  const float a = popups.SpawnOn(enemy.transform(), style, 1).position().y;
+  const float b = popups.SpawnOn(enemy.transform(), style, 2).position().y;
+  const float c = popups.SpawnOn(enemy.transform(), style, 3).position().y;
+  EXPECT_FLOAT_EQ(b - a, line);
+  EXPECT_FLOAT_EQ(c - b, line);
+  // Another target, a popup of another style and a style without stacking start at the base.
+  EXPECT_FLOAT_EQ(popups.SpawnOn(other.transform(), style, 4).position().y, a);
+  PopupStyle money = style;
+  money.name = "Money";
+  EXPECT_FLOAT_EQ(popups.SpawnOn(enemy.transform(), money, 5).position().y, a);
+  EXPECT_FLOAT_EQ(popups.SpawnOn(enemy.transform(), Plain(), 6).position().y, a);
+
+  // Once the column is older than the stacking window, a new hit starts at the base again.
+  Steps(static_cast<int>(style.stackWindow / kDt) + 2);
+  EXPECT_FLOAT_EQ(popups.SpawnOn(enemy.transform(), style, 7).position().y, a);
+
+  // Without a target, popups on the same spot stack; a spot farther than a line away does not.
+  const float d = popups.Spawn(engine, style, {0, 0, 20}, 8).position().y;
+  EXPECT_FLOAT_EQ(popups.Spawn(engine, style, {0.1f, 0, 20}, 9).position().y - d, line);
+  EXPECT_FLOAT_EQ(popups.Spawn(engine, style, {2, 0, 20}, 10).position().y, d);
+}
+
 TEST_F(FloatingNumberTest, ASceneLoadRemovesPopups) {
   const int scene = engine.AddScene({"level", [](Engine&) {}});
   engine.LoadScene(scene);
