@@ -6,15 +6,11 @@
 #include <limits>
 
 #include "game/core/level_manager.h"
-#include "game/enemies/enemy.h"
-#include "game/enemies/enemy_manager.h"
-#include "game/field/barrel.h"
-#include "game/field/coin.h"
-#include "game/field/touch_manager.h"
+#include "game/scenes/screen_view.h"
 #include "platform/camera/camera.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_system.h"
 
@@ -48,9 +44,22 @@ void ReadHud(Engine& engine, ScreenView& view) {
   }
 }
 
-// The whole lane, from behind the wall to beyond the spawn lines, in one query.
-constexpr Vec3 kLaneCentre{0, 0, 45};
-constexpr float kLaneReach = 120;
+// An object shows unless it is off screen or under a HUD element that takes taps (a panel, a
+// button, an icon). The decorations that let taps through, such as the tutorial's ring and hand
+// around the coin it points at, or a line of text, leave it in sight.
+bool Seen(const game::FieldObjectView& o, const game::HudLayout& hud) {
+  if (o.placement == game::Placement::Visible) return true;
+  if (o.placement != game::Placement::UnderHud) return false;
+  for (const game::HudRect& r : hud.rects)
+    if (r.rect.Contains(o.screen) && r.graphic && r.graphic->raycastTarget()) return false;
+  return true;
+}
+
+float WallZ(Engine& engine) {
+  const game::Level* level = engine.FindObjectOfType<game::Level>();
+  const Transform* target = level ? level->wallTransform.Get() : nullptr;
+  return target ? target->position().z : 0;
+}
 
 // The screen rectangle of an object's shape (the first collider on it), or of a small square
 // around its position when it has none.
@@ -70,40 +79,6 @@ Rect ScreenBounds(const Camera& cam, const GameObject& object, Vec2 centre) {
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }
-
-class FieldReader {
- public:
-  FieldReader(Engine& engine, const Camera& cam, ScreenView& view, float wallZ)
-      : engine_(engine), cam_(cam), ui_(UISystem::Install(engine)), view_(view), wallZ_(wallZ) {}
-
-  void Add(const Component& c, SeenThing::Kind kind) {
-    const Vec3 world = c.transform().position();
-    const Vec3 s = cam_.WorldToScreenPoint(world);
-    const Vec2 at{s.x, s.y};
-    if (s.z <= 0 || at.x < 0 || at.y < 0 || at.x >= static_cast<float>(engine_.input().screenWidth()) ||
-        at.y >= static_cast<float>(engine_.input().screenHeight()))
-      return;
-    if (HiddenByHud(at)) return;
-    view_.things.push_back({kind, c.gameObject().id().Key(), at, ScreenBounds(cam_, c.gameObject(), at),
-                            std::fabs(world.z - wallZ_), world});
-  }
-
- private:
-  // A HUD element drawn nearly opaque hides the field under it; a see-through one (a dim cover, a
-  // translucent panel) does not. The field's taps are not stopped by the HUD either way.
-  [[nodiscard]] bool HiddenByHud(Vec2 at) const {
-    for (const Graphic* g : ui_.RaycastAll(at))
-      if (g->EffectiveAlpha() >= kOpaque) return true;
-    return false;
-  }
-  static constexpr float kOpaque = 0.9f;
-
-  Engine& engine_;
-  const Camera& cam_;
-  UISystem& ui_;
-  ScreenView& view_;
-  float wallZ_;
-};
 
 }  // namespace
 
@@ -128,27 +103,7 @@ std::optional<double> ScreenView::Number(std::string_view path) const noexcept {
   return v;
 }
 
-namespace detail {
-
-// The level scene's lookups, found once per scene: a search of the whole scene is far dearer than
-// a look at the screen.
-struct ReaderCache {
-  Ref<game::TouchManager> touch;
-  Ref<game::EnemyManager> enemies;
-  Ref<game::Level> level;
-  std::vector<Collider*> found;
-
-  void Refresh(Engine& engine) {
-    if (!touch) touch = Ref<game::TouchManager>(engine.FindObjectOfType<game::TouchManager>());
-    if (!enemies) enemies = Ref<game::EnemyManager>(engine.FindObjectOfType<game::EnemyManager>());
-    if (!level) level = Ref<game::Level>(engine.FindObjectOfType<game::Level>());
-  }
-};
-
-}  // namespace detail
-
-ScreenReader::ScreenReader(Engine& engine) : engine_(engine), cache_(std::make_unique<detail::ReaderCache>()) {}
-ScreenReader::~ScreenReader() = default;
+ScreenReader::ScreenReader(Engine& engine) : engine_(engine) {}
 
 ScreenView ScreenReader::Look() {
   ScreenView view;
@@ -156,28 +111,21 @@ ScreenView ScreenReader::Look() {
   view.width = static_cast<float>(engine_.input().screenWidth());
   view.height = static_cast<float>(engine_.input().screenHeight());
   ReadHud(engine_, view);
+  // The field as the game's own screen view places it: only what shows, off the HUD's rectangles,
+  // is seen. A dim cover (the skill cards, a tutorial step with its hole over the coin) does not
+  // hide the field; the policy answers the cards first. A coin flying to the HUD is no target.
+  const game::ScreenView field = game::LookAtScreen(engine_);
   const Camera* cam = Camera::Main(engine_);
-  PhysicsWorld* world = engine_.GetSystem<PhysicsWorld>();
-  cache_->Refresh(engine_);
-  if (!cam || !world || !cache_->level) return view;
-  const Transform* wall = cache_->level->wallTransform.Get();
-  FieldReader reader(engine_, *cam, view, wall ? wall->position().z : 0);
-  // Coins and barrels are the shapes on the tappable layers; a coin whose shape is off (the
-  // tutorial's, before its step) cannot be tapped and is left for later.
-  if (game::TouchManager* touch = cache_->touch.Get()) {
-    world->OverlapSphere(kLaneCentre, kLaneReach, touch->_layer, cache_->found);
-    for (const Collider* c : cache_->found) {
-      const GameObject& o = c->gameObject();
-      if (const auto* coin = o.GetComponent<game::Coin>()) {
-        if (!coin->IsTouched()) reader.Add(*coin, SeenThing::Kind::Coin);
-      } else if (const auto* barrel = o.GetComponent<game::Barrel>()) {
-        if (!barrel->IsExploded()) reader.Add(*barrel, SeenThing::Kind::Barrel);
-      }
-    }
+  const float wallZ = WallZ(engine_);
+  for (const game::FieldObjectView& o : field.objects) {
+    const GameObject* object = o.object.Get();
+    if (!object || !cam || o.tapped || !Seen(o, field.hud)) continue;
+    const SeenThing::Kind kind = o.kind == game::FieldKind::Coin     ? SeenThing::Kind::Coin
+                                 : o.kind == game::FieldKind::Barrel ? SeenThing::Kind::Barrel
+                                                                     : SeenThing::Kind::Enemy;
+    view.things.push_back({kind, object->id().Key(), o.screen, ScreenBounds(*cam, *object, o.screen),
+                           std::fabs(o.world.z - wallZ), o.world});
   }
-  if (game::EnemyManager* em = cache_->enemies.Get())
-    for (const Ref<game::Enemy>& e : em->enemies)
-      if (const game::Enemy* enemy = e.Get(); enemy && !enemy->isDie) reader.Add(*enemy, SeenThing::Kind::Enemy);
   return view;
 }
 

@@ -2,8 +2,11 @@
 //
 // A policy may look at nothing else: the HUD's texts and buttons as they are drawn, and the field
 // objects a finger can go for (coins, barrels) and the enemies, each where it lands on the screen.
-// Objects that are off screen, or under a HUD element drawn nearly opaque, are not seen. This is kept small and in one place so that it can give way to the engine's own read-only
-// "what is on screen" interface once that exists.
+// The field comes from the game's own read-only screen view (game/scenes/screen_view.h): an object
+// is seen when it shows, off the HUD's rectangles that take taps (a dim cover over the whole screen,
+// a ring or a line of text hides nothing: the tutorial's steps ring the coin and the barrel they
+// point at through a dim cover). This file adds what a
+// policy needs beyond it: the texts, the buttons a tap would reach, and each object's rectangle.
 #pragma once
 
 #include <cstdint>
@@ -53,24 +56,15 @@ struct ScreenView {
   [[nodiscard]] std::optional<double> Number(std::string_view path) const noexcept;
 };
 
-namespace detail {
-struct ReaderCache;
-}
-
-// Looks at the screen of one engine. It keeps the scene's lookups (the camera, the tappable layers,
-// the enemy registry) between looks and finds them again after a scene load.
+// Looks at the screen of one engine.
 class ScreenReader {
  public:
   explicit ScreenReader(Engine& engine);
-  ~ScreenReader();
-  ScreenReader(const ScreenReader&) = delete;
-  ScreenReader& operator=(const ScreenReader&) = delete;
 
   [[nodiscard]] ScreenView Look();
 
  private:
   Engine& engine_;
-  std::unique_ptr<detail::ReaderCache> cache_;
 };
 
 }  // namespace hs::autoplay
