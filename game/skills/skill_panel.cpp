@@ -6,6 +6,7 @@
 #include "game/core/level_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
+#include "game/core/game_manager.h"
 #include "game/core/character_control.h"
 #include "game/core/player.h"
 #include "platform/effects/particle_system.h"
@@ -133,6 +134,14 @@ void SkillPanel::OnEnable() {
   engine().tweens().DelayedCall(0, [self = Ref<SkillPanel>(this)] {
     SkillPanel* panel = self.Get();
     if (!panel) return;
+    // The bar can fill in the very frame the level ends (the last coin's experience and the blow
+    // that breaks the wall): then there is no choice left to make, and holding the game would freeze
+    // the result panel's count-up under the cards, with its button never shown.
+    const GameManager* game = GameManager::Existing();
+    if (game && game->gameStatus == GameManager::GameStatus::FINISH) {
+      panel->Dismiss();
+      return;
+    }
     for (const Ref<SkillButton>& b : panel->buttons_) {
       SkillButton* button = b.Get();
       if (!button) continue;
@@ -172,6 +181,12 @@ void SkillPanel::ButtonAnim() {
   engine().tweens().DelayedCall(kResumeSeconds, [self = Ref<SkillPanel>(this)] {
     if (SkillPanel* panel = self.Get()) panel->Close();
   }, true);
+}
+
+void SkillPanel::Dismiss() {
+  if (UIManager* ui = UIManager::Instance()) ui->isGameStop = false;
+  if (GameObject* temp = tempImage.Get()) temp->SetActive(false);
+  gameObject().SetActive(false);
 }
 
 void SkillPanel::Close() {

@@ -88,6 +88,9 @@ class SkillPanel : public Component {
   // The end of the closing: the game resumes at time scale 1, the panel hides and the experience
   // bar moves on to its next threshold.
   void Close();
+  // Opened in the frame the level ended: the panel hides without a choice and holds nothing, so
+  // the result panel counts up as usual.
+  void Dismiss();
 
   [[nodiscard]] const std::vector<Ref<SkillButton>>& buttons() const noexcept { return buttons_; }
   [[nodiscard]] Transform* skillParent() const noexcept { return skillParent_.Get(); }

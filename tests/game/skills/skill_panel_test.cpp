@@ -17,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace hs::game {
@@ -169,6 +170,23 @@ TEST_F(SkillPanelTest, AShortPoolDealsWhatItHasAndAnEmptyOneDoesNotOpen) {
   Step(3);
   EXPECT_EQ(engine.clock().timeScale(), 1.0f);
   EXPECT_FALSE(ui->isGameStop);
+}
+
+// The bar fills in the frame the wall breaks (the last coin's experience and the blow come together):
+// the cards would hold the game under the fail panel, whose count-up then never ends and whose
+// retry button never shows. The cards go away instead, and the result panel counts up as usual.
+TEST_F(SkillPanelTest, CardsOpenedInTheFrameTheLevelIsLostHoldNothing) {
+  GameManager::Instance()->StartGame();
+  Step();
+  Open();
+  GameManager::Instance()->Fail();
+  Step();
+  EXPECT_NE(engine.clock().timeScale(), 0.0f);
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(ui->isGameStop);
+  StepSeconds(7);
+  EXPECT_NE(UISystem::Install(engine).FindButton("RetryButton"), nullptr)
+      << "the fail panel's count-up ended and its button shows";
 }
 
 TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePlayResumes) {
