@@ -33,6 +33,9 @@ namespace {
 // How often the player looks at the screen: ten glances a second. Finer looks change nothing a
 // reaction of half a second could show, and each look costs a walk over the HUD and the lane.
 constexpr double kLookEvery = 0.1;
+// Real seconds from an attempt's end to the next scene load after which the run is stopped: the
+// result panel's count-up and the player's tap take a few.
+constexpr double kNextAttemptSeconds = 60;
 
 // A save directory of the run's own, removed when the run is over.
 class TempSave {
@@ -109,6 +112,14 @@ class Recorder {
     if (playing_ && !ended_) NoteWave(now);
     if (ending_ && !ended_) return EndAttempt(*ending_, now);
     if (!ended_ && now - sceneStart_ > options_.attemptSeconds) return EndAttempt(Outcome::Stuck, now);
+    // After an ending the next attempt comes with a scene load: the player's tap on the result
+    // panel's button, or the harness's move to the next level. A game that never offers it is a
+    // fault of the game, and the run stops there instead of playing on for ever.
+    if (ended_ && now - endedAt_ > kNextAttemptSeconds) {
+      result_.error = "no next attempt was offered " + std::to_string(static_cast<int>(kNextAttemptSeconds)) +
+                      " s after level " + std::to_string(current_.level + 1) + " ended";
+      return false;
+    }
     return true;
   }
 
@@ -149,6 +160,7 @@ class Recorder {
 
   bool EndAttempt(Outcome outcome, double now) {
     ended_ = true;
+    endedAt_ = now;
     if (playing_) {
       auto* ui = uiManager_.Get();
       current_.wallByWave.push_back(ui ? ui->WallHealth() : 0);
@@ -207,7 +219,7 @@ class Recorder {
   std::optional<Outcome> ending_;
   uint64_t levelManagerId_ = 0;  // the level scene being watched (each load makes a new manager)
   bool playing_ = false, ended_ = false, cardsShown_ = false;
-  double sceneStart_ = 0, playStart_ = 0;
+  double sceneStart_ = 0, playStart_ = 0, endedAt_ = 0;
   Attempt current_;
   int lastLevel_ = -1, attemptsHere_ = 0;
 };
