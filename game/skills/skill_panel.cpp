@@ -32,6 +32,12 @@ Tween FadeCard(GameObject& card, float from, float to, float seconds) {
       .SetLink(card.id().Key());
 }
 
+// The level has been won or lost. Asked without making a GameManager.
+bool LevelEnded() {
+  const GameManager* game = GameManager::Existing();
+  return game && game->gameStatus == GameManager::GameStatus::FINISH;
+}
+
 }  // namespace
 
 // ---- the dealer -----------------------------------------------------------------------------------
@@ -135,10 +141,8 @@ void SkillPanel::OnEnable() {
     SkillPanel* panel = self.Get();
     if (!panel) return;
     // The bar can fill in the very frame the level ends (the last coin's experience and the blow
-    // that breaks the wall): then there is no choice left to make, and holding the game would freeze
-    // the result panel's count-up under the cards, with its button never shown.
-    const GameManager* game = GameManager::Existing();
-    if (game && game->gameStatus == GameManager::GameStatus::FINISH) {
+    // that breaks the wall): then there is no choice left to make (see Update).
+    if (LevelEnded()) {
       panel->Dismiss();
       return;
     }
@@ -181,6 +185,15 @@ void SkillPanel::ButtonAnim() {
   engine().tweens().DelayedCall(kResumeSeconds, [self = Ref<SkillPanel>(this)] {
     if (SkillPanel* panel = self.Get()) panel->Close();
   }, true);
+}
+
+// A level can end while the cards hold the game: the last enemy's death arms the win, which is
+// declared on the next frame, paused or not. Holding the game then would freeze the result panel's
+// count-up, drawn over the cards, so that its button never shows and neither can be tapped.
+void SkillPanel::Update() {
+  if (!LevelEnded()) return;
+  Dismiss();
+  engine().clock().SetTimeScale(1);  // the hold was the cards'
 }
 
 void SkillPanel::Dismiss() {

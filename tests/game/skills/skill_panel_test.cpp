@@ -189,6 +189,24 @@ TEST_F(SkillPanelTest, CardsOpenedInTheFrameTheLevelIsLostHoldNothing) {
       << "the fail panel's count-up ended and its button shows";
 }
 
+// The level is won while the cards hold the game (the last enemy's death arms the win, declared on
+// the next frame): the cards go away, the game runs again and the success panel's button shows.
+TEST_F(SkillPanelTest, ALevelWonWhileTheCardsAreUpDismissesThem) {
+  GameManager::Instance()->StartGame();
+  Step();
+  Open();
+  Step(2);
+  ASSERT_EQ(engine.clock().timeScale(), 0.0f);
+  GameManager::Instance()->Success();
+  Step();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(engine.clock().timeScale(), 1.0f);
+  EXPECT_FALSE(ui->isGameStop);
+  StepSeconds(7);
+  EXPECT_NE(UISystem::Install(engine).FindButton("NextButton"), nullptr)
+      << "the success panel's count-up ended and its button shows";
+}
+
 TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePlayResumes) {
   dealer->skillCardBase = {Named("Fire Ball"), Named("Ricochet"), Named("Triple Shot")};
   Open();
