@@ -77,18 +77,18 @@ TEST_P(BrokenEnemyFiles, GiveOneMessageNamingFileFieldAndRule) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenEnemyFiles,
     ::testing::Values(
-        Break{File::Waves, "[1.82, 1.68, 1.54, 1.4, 1.4, 1.47, 1.54, 1.68, 1.82, 1.96]", "[1.82, 1.68]",
+        Break{File::Waves, "[2.27, 2.1, 1.93, 1.75, 1.75, 1.84, 1.93, 2.1, 2.27, 2.45]", "[2.27, 2.1]",
               "content/waves.json: levels[1].waveSpawnTime: must hold at least as many entries as waveSpawnCount "
               "(10, found 2)"},
         Break{File::Waves, "[6, 6, 7, 7, 8, 8, 9, 9, 10, 10]", "[6, 6, 7, 7, 8, 8, 9, 9, 10]",
               "content/waves.json: levels[0].waveSpawnCount: the first level needs at least 10 waves: the tutorial "
               "keeps the first and removes the next 9 (found 9)"},
-        Break{File::Waves, "[3, 4, 5, 5,", "[3, -4, 5, 5,",
+        Break{File::Waves, "[4, 5, 6, 7, 7, 8, 7, 7, 6, 6]", "[4, -5, 6, 7, 7, 8, 7, 7, 6, 6]",
               "content/waves.json: levels[1].waveSpawnCount[1]: must be a whole number >= 0 and <= 10000"},
         // Every enemy of the last wave may be a hoop (coin and pickup: 4 experience each), far more
         // than the wave panel's thresholds can count choices for.
-        Break{File::Waves, "[3, 4, 5, 5, 6, 6, 6, 5, 5, 5]", "[3, 4, 5, 5, 6, 6, 6, 5, 5, 500]",
-              "content/levels.json: levels[1]: \"Level 2 Schoolyard\" can bring up to 2166 experience, enough for "
+        Break{File::Waves, "[4, 5, 6, 7, 7, 8, 7, 7, 6, 6]", "[4, 5, 6, 7, 7, 8, 7, 7, 6, 500]",
+              "content/levels.json: levels[1]: \"Level 2 Schoolyard\" can bring up to 2210 experience, enough for "
               "13 skill choices, but game.json's wavePanel.needLevelValue has 13 thresholds: it needs one more than "
               "the choices a level can reach"},
         Break{File::Waves, "\"level\": \"Beach Court\"", "\"level\": \"Street Court\"",
