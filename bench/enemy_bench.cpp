@@ -14,7 +14,9 @@
 // in its menu so that nothing else acts.
 //
 // Reported as simulated frames per second of one core and as a multiple of real time at 60 frames
-// per second; the target is 6,000 frames per second (100 x real time) with the queries. Run from a
+// per second; the target is 6,000 frames per second (100 x real time) with the queries. allocs_per_frame
+// counts heap allocations (alloc_hook.h) over the measured frames, which follow a warm-up of one walk
+// down the whole lane: steady play, in which the engine allocates nothing (goal 0). Run from a
 // Release build, pinned to one core:
 //   taskset -c 0 ./bench/enemy_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/alloc_hook.h"
 #include "game/content/enemy_content.h"
 #include "game/content/content.h"
 #include "game/enemies/enemy.h"
@@ -40,6 +43,7 @@ using namespace hs::game;
 
 constexpr int kEnemies = 300;
 constexpr float kLaneLength = 600;  // one enemy per 2 units: 3 times the densest designed wave
+constexpr int kWarmUpFrames = 15000;  // about 250 s: the crowd's walk over the whole lane
 
 std::shared_ptr<const GameContent> Content() {
   auto loaded = LoadContent(HS_CONTENT_DIR);
@@ -87,7 +91,13 @@ struct Lane {
       enemies.emplace_back(o.GetComponent<Enemy>());
       hitPoints.push_back(enemies.back()->hitPoint.Get());  // nothing is destroyed during a run
     }
-    engine.Step(1.0f / 60);  // their first frames
+    // Their first frames, then one pass of the crowd down the whole lane, so that the physics grid
+    // has made the cells of every stretch they walk (a cell, once made, is kept): what follows is
+    // steady play.
+    for (int i = 1; i <= kWarmUpFrames; ++i) {
+      engine.Step(1.0f / 60);
+      if (i % 600 == 0) KeepWalking();
+    }
   }
 
   void KeepWalking() {
@@ -105,7 +115,8 @@ struct Lane {
   }
 };
 
-void Report(benchmark::State& state) {
+void Report(benchmark::State& state, uint64_t allocations) {
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
@@ -114,11 +125,12 @@ void Report(benchmark::State& state) {
 void BM_EnemiesWalking(benchmark::State& state) {
   Lane lane(Content(), state.range(0) != 0);
   int64_t frame = 0;
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) {
     lane.engine.Step(1.0f / 60);
     if (++frame % 600 == 0) lane.KeepWalking();
   }
-  Report(state);
+  Report(state, bench::Allocations() - before);
 }
 
 void BM_EnemiesWalkingWithQueries(benchmark::State& state) {
@@ -127,6 +139,13 @@ void BM_EnemiesWalkingWithQueries(benchmark::State& state) {
   found.reserve(kEnemies);
   int64_t frame = 0;
   int64_t hits = 0;
+  // One walk's cycle with the queries before measuring: their result storage grows to the crowd.
+  for (int i = 1; i <= 600; ++i) {
+    lane.engine.Step(1.0f / 60);
+    hits += lane.Query(found);
+  }
+  lane.KeepWalking();
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) {
     lane.engine.Step(1.0f / 60);
     hits += lane.Query(found);
@@ -135,7 +154,7 @@ void BM_EnemiesWalkingWithQueries(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
   state.counters["shapes_per_query"] =
       static_cast<double>(hits) / static_cast<double>(state.iterations() * kEnemies);
-  Report(state);
+  Report(state, bench::Allocations() - before);
 }
 
 // Argument 0: the enemies' services alone; 1: the whole level scene around them.

@@ -9,7 +9,7 @@
 //
 // Counters: render_cpu_ms is the drawing thread's CPU time inside Render (the renderer's own work
 // and whatever the driver does on that thread; the rasteriser's threads are not counted);
-// allocs_per_frame the heap allocations Render makes (a global operator new hook in this binary;
+// allocs_per_frame the heap allocations Render makes (the operator new hook of alloc_hook.cpp;
 // goal 0); draw_calls, parts and triangles from the renderer's frame statistics.
 //
 // With HS_BENCH_SHOTS=DIR set, each benchmark's last frame is written to DIR/<name>.png, to look at.
@@ -32,6 +32,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_hook.h"
 #include "game/content/content.h"
 #include "game/content/enemy_content.h"
 #include "game/scenes/enemy_templates.h"
@@ -42,44 +43,6 @@
 #include "platform/render/png.h"
 #include "platform/render/renderer.h"
 #include "platform/visual/mesh_renderer.h"
-
-// ---- allocation counter -------------------------------------------------------------------------
-
-namespace {
-uint64_t g_allocations = 0;
-
-void* CountedAlloc(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  ++g_allocations;
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -225,11 +188,11 @@ void RunFrames(benchmark::State& state, Engine& engine, bool step, const char* n
       engine.Step(1.0f / 60);
       state.ResumeTiming();
     }
-    const uint64_t before = g_allocations;
+    const uint64_t before = bench::Allocations();
     const double cpu0 = ThreadCpuMs();
     gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
     cpuMs += ThreadCpuMs() - cpu0;
-    allocations += g_allocations - before;
+    allocations += bench::Allocations() - before;
     glFinish();
   }
   const auto frames = static_cast<double>(state.iterations());

@@ -2,7 +2,7 @@
 //
 //   Update/ours|tweeny/N   one frame of N live float tweens (quadratic-out ease, never ending);
 //                          per_tween is the time per tween. Goal: ours at most half of tweeny's.
-//   Allocs/...             heap allocations counted by a global operator new hook in this binary:
+//   Allocs/...             heap allocations counted by the operator new hook (alloc_hook.h):
 //                          per creation with warm pools (goal <= 1) and per frame (goal 0).
 //   KillTarget/N           Kill(key) of one object's 4 tweens among N live ones; per_kill should
 //                          not grow with N (goal: 64,000 costs at most twice 1,000).
@@ -13,50 +13,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_hook.h"
 #include "platform/tween/tween.h"
 
 #ifdef HS_HAVE_TWEENY
 #include <tweeny/tweeny.h>
 #endif
-
-// ---- allocation counter -------------------------------------------------------------------------
-
-namespace {
-uint64_t g_allocations = 0;
-
-void* CountedAlloc(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-// Over-aligned records (the tween pools' blocks) come through the aligned forms.
-void* operator new(std::size_t size, std::align_val_t align) {
-  ++g_allocations;
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -140,9 +102,9 @@ void BM_Allocs_PerCreation(benchmark::State& state) {
   tweens.Clear();
   uint64_t allocations = 0, created = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations;
+    const uint64_t before = hs::bench::Allocations();
     created += static_cast<uint64_t>(MakeTypicalBatch(tweens, values, hits));
-    allocations += g_allocations - before;
+    allocations += hs::bench::Allocations() - before;
     state.PauseTiming();
     tweens.Clear();
     state.ResumeTiming();
@@ -164,9 +126,9 @@ void BM_Allocs_PerStep(benchmark::State& state) {
     MakeTypicalBatch(tweens, values, hits);
     state.ResumeTiming();
     for (int frame = 0; frame < 40; ++frame) {
-      const uint64_t before = g_allocations;
+      const uint64_t before = hs::bench::Allocations();
       tweens.Update(kFrame, kFrame);
-      allocations += g_allocations - before;
+      allocations += hs::bench::Allocations() - before;
       ++steps;
     }
   }
@@ -180,10 +142,10 @@ BENCHMARK(BM_Allocs_PerStep)->Name("Allocs/per_step");
 void BM_Allocs_TweenyPerCreation(benchmark::State& state) {
   uint64_t allocations = 0, created = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations;
+    const uint64_t before = hs::bench::Allocations();
     auto t = tweeny::from(0.0f).to(1.0f).during(500u).via(tweeny::easing::quadraticOut);
     t.onStep([](float) { return false; });
-    allocations += g_allocations - before;
+    allocations += hs::bench::Allocations() - before;
     ++created;
     benchmark::DoNotOptimize(t);
   }

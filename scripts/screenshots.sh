@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the screenshots in docs/ with the desktop program's scripted runs (under Xvfb when there is
 # no display): the menu, play in wave 3 with all three shooters, the skill cards, a result panel and
-# the tutorial's coin step. Uses the release build (scripts/run.sh makes it); SIZE=WxH changes the
-# picture size (keep 9:16).
+# the tutorial's coin step; and the window's pause overlay (scripts/pause_screenshot.sh, xdotool).
+# docs/pause-phone.png comes from the browser test (HS_DOCS_SHOTS=docs, tests/browser/shell.test.mjs).
+# Uses the release build (scripts/run.sh makes it); SIZE=WxH changes the picture size (keep 9:16).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="${HOOPSIEGE:-build/release/app/hoopsiege}"
@@ -18,6 +19,8 @@ shot play-wave3 54 wave3.jsonl
 shot skill-cards 47.5 wave3.jsonl
 shot result-panel 7.8 result.jsonl
 shot tutorial-coin 17 tutorial_coin.jsonl
+# The pause overlay is the window's (the shell's), not a scripted run's: X input drives a window.
+tests/render/screenshot/with_display.sh scripts/pause_screenshot.sh "$program" docs/pause-desktop.png
 
 # The views a player sees, at a 9:16 screen's size and at a 19.5:9 phone's (390 x 844 points at 3
 # pixels each), in docs/views/: the menu, wave 1, the last wave of a level with most of its enemies

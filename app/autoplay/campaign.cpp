@@ -102,8 +102,8 @@ class Recorder {
   bool AfterFrame(const ScreenView* view, double now) {
     if (view) NoteHands(*view);
     // Found again after each scene load; the handles read as empty once their scene is gone.
-    if (!gameManager_) gameManager_ = Ref<game::GameManager>(engine_.FindObjectOfType<game::GameManager>());
-    if (!levelManager_) levelManager_ = Ref<game::LevelManager>(engine_.FindObjectOfType<game::LevelManager>());
+    if (!gameManager_) gameManager_ = Ref<game::GameManager>(game::GameManager::Existing(engine_));
+    if (!levelManager_) levelManager_ = Ref<game::LevelManager>(game::LevelManager::Existing(engine_));
     game::GameManager* gm = gameManager_.Get();
     game::LevelManager* levels = levelManager_.Get();
     if (!gm || !levels) return now < options_.attemptSeconds;  // still booting
@@ -141,10 +141,10 @@ class Recorder {
     playing_ = true;
     playStart_ = now;
     lastWave_ = -1;
-    enemyManager_ = Ref<game::EnemyManager>(engine_.FindObjectOfType<game::EnemyManager>());
-    uiManager_ = Ref<game::UIManager>(engine_.FindObjectOfType<game::UIManager>());
-    if (auto* ui = engine_.FindObjectOfType<game::UIManager>()) current_.wallMax = ui->WallHealth();
-    if (auto* em = engine_.FindObjectOfType<game::EnemyManager>())
+    enemyManager_ = Ref<game::EnemyManager>(game::EnemyManager::Existing(engine_));
+    uiManager_ = Ref<game::UIManager>(game::UIManager::Existing(engine_));
+    if (auto* ui = game::UIManager::Existing(engine_)) current_.wallMax = ui->WallHealth();
+    if (auto* em = game::EnemyManager::Existing(engine_))
       current_.waves = static_cast<int>(em->waveSpawnCount.size());
     current_.coinsAtStart = engine_.store().GetFloat("Money", 0);
   }
@@ -168,8 +168,8 @@ class Recorder {
     }
     current_.outcome = outcome;
     current_.playSeconds = playing_ ? now - playStart_ : 0;
-    if (auto* ui = engine_.FindObjectOfType<game::UIManager>()) current_.wallLeft = ui->WallHealth();
-    if (auto* em = engine_.FindObjectOfType<game::EnemyManager>()) {
+    if (auto* ui = game::UIManager::Existing(engine_)) current_.wallLeft = ui->WallHealth();
+    if (auto* em = game::EnemyManager::Existing(engine_)) {
       current_.wave = em->waveCount + 1;
       current_.kills = em->enemyCount;
     }
@@ -194,7 +194,7 @@ class Recorder {
     store.SetInt(game::LevelManager::kLevelKey, current_.level + 1);
     if (content_.field)
       for (const game::UpgradeDef& u : content_.field->upgrades) store.SetInt(u.upgradeName + "level", 0);
-    if (auto* levels = game::LevelManager::Instance()) levels->RestartLevel();
+    if (auto* levels = game::LevelManager::Existing(engine_)) levels->RestartLevel();
     return true;
   }
 

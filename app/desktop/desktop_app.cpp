@@ -19,6 +19,7 @@
 #include "app/common/dynamic_resolution.h"
 #include "app/desktop/desktop_options.h"
 #include "app/shell/shell.h"
+#include "app/sim/fresh_save_dir.h"
 #include "app/sim/outcome.h"
 #include "app/sim/script_player.h"
 #include "app/sim/starting_save.h"
@@ -451,15 +452,12 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   if (!target.ok()) return Fail("cannot make an offscreen image of that size", 1);
   renderer->SetRenderScale(o.renderScale.value_or(1.0f));
 
-  // A fresh save unless one is given, so a scripted run always starts from the same place.
-  std::string saveDir;
-  if (o.saveDir) {
-    saveDir = *o.saveDir;
-  } else {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hoopsiege-shot-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return Fail("cannot make a temporary save directory", 1);
-    saveDir = pattern;
-  }
+  // A fresh save unless one is given, so a scripted run always starts from the same place; made
+  // only when no folder is given, and gone when this function returns.
+  std::optional<sim::FreshSaveDir> fresh;
+  if (!o.saveDir) fresh.emplace("hoopsiege-shot");
+  const std::string saveDir = o.saveDir ? *o.saveDir : fresh->path();
+  if (saveDir.empty()) return Fail("cannot make a temporary save directory", 1);
   if (replay.save) {
     if (std::string why = sim::WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why, 2);
   }

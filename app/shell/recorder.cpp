@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 
 namespace hs::shell {
 

@@ -27,11 +27,15 @@ const Color kRed{0.8f, 0.22f, 0.2f};
 const Color kMuted{0.75f, 0.78f, 0.85f};
 
 // The HUD controls stand in a column at the right edge under the coin counter, over the stands
-// beside the far end of the lane, which is narrow there: clear of the HUD and of the lane.
-constexpr float kControlSize = 120;
+// beside the far end of the lane, which is narrow there: clear of the HUD and of the lane. A
+// control is a finger's size on a phone: 144 of the 1080 units across is 48 CSS pixels on a phone
+// 360 pixels wide, 52 on one 390 wide.
+constexpr float kControlSize = 144;
 constexpr float kControlTop = 286;
 constexpr float kControlRight = 30;
-constexpr float kControlGap = 24;
+constexpr float kControlGap = 28;
+// The pictures on the controls are drawn for a disc 120 units across, and scaled to the control.
+constexpr float kIconScale = kControlSize / 120;
 
 void SetText(Label* label, const std::string& text) {
   if (label && label->text() != text) label->SetText(text);
@@ -273,7 +277,9 @@ void Shell::EndRecording() {
 
 namespace {
 
-constexpr float kRow = 160, kButtonHeight = 128;
+// A row of the overlay: a button a finger's size on a narrow phone (140 units: 47 CSS pixels on one
+// 360 wide) and a gap that keeps a tap from landing on its neighbour.
+constexpr float kRow = 164, kButtonHeight = 140;
 
 // Stacks the overlay's shown buttons under the title, the status line under them, and fits the
 // panel around all of it, centred on the screen.
@@ -304,7 +310,8 @@ Button& AddControl(Engine& e, const char* name, Transform* parent, int place) {
 }
 
 void AddShape(Engine& e, Transform* parent, Vec2 at, Vec2 size) {
-  ui::AddImage(e, "Shape", parent, {{0.5f, 0.5f}, at, size}, "white", Color::White()).SetRaycastTarget(false);
+  ui::AddImage(e, "Shape", parent, {{0.5f, 0.5f}, at * kIconScale, size * kIconScale}, "white", Color::White())
+      .SetRaycastTarget(false);
 }
 
 }  // namespace
@@ -332,7 +339,8 @@ void Shell::BuildUi() {
   AddShape(e, &mute.transform(), {-30, 0}, {18, 28});
   AddShape(e, &mute.transform(), {-17, 0}, {10, 42});
   AddShape(e, &mute.transform(), {-8, 0}, {9, 56});
-  Label& waves = ui::AddLabel(e, "Waves", &mute.transform(), {{0.5f, 0.5f}, {22, -2}, {56, 80}}, ")", 64);
+  Label& waves = ui::AddLabel(e, "Waves", &mute.transform(),
+                              {{0.5f, 0.5f}, Vec2{22, -2} * kIconScale, Vec2{56, 80} * kIconScale}, ")", 64 * kIconScale);
   mute.onClick.Subscribe(mute, [this] { ToggleMute(); });
   u.mute = Ref<Button>(&mute);
   u.muteButton = Ref<GameObject>(&mute.gameObject());
@@ -349,7 +357,7 @@ void Shell::BuildUi() {
     Color color;
     Ref<Button>* slot;
   };
-  std::vector<Entry> entries = {{"ResumeButton", "\u25B6 RESUME", kGreen, &u.resume},
+  std::vector<Entry> entries = {{"ResumeButton", "▶ RESUME", kGreen, &u.resume},
                                 {"SoundButton", "SOUND: ON", kBlue, &u.sound},
                                 {"MusicButton", "MUSIC: ON", kBlue, &u.music},
                                 {"RestartButton", "RESTART LEVEL", kOrange, &u.restart}};
@@ -399,7 +407,7 @@ void Shell::RefreshUi() {
   SetActive(u.overlay.Get(), paused_);
   SetActive(u.restartObject.Get(), view.inLevel);
   SetActive(u.toast.Get(), toastLeft_ > 0 && !toast_.empty());
-  SetText(u.muteWaves.Get(), settings_.silent() ? "\u00D7" : ")");
+  SetText(u.muteWaves.Get(), settings_.silent() ? "×" : ")");
   SetText(u.soundCaption.Get(), std::string("SOUND: ") + OnOff(settings_.sound));
   SetText(u.musicCaption.Get(), std::string("MUSIC: ") + OnOff(settings_.music));
   SetText(u.status.Get(), saveStatus_);

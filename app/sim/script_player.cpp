@@ -86,7 +86,7 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptAction& a) {
     case K::Ball:
       if (trace.enabled())
         trace.Emit("input", {{"do", "ball"}, {"damage", a.damage}, {"bomb", a.bomb}, {"fire", a.fire}, {"ricochet", a.ricochet}});
-      if (!game::EnemyDeveloperKeys::ThrowAtFirst(a.damage, a.bomb, a.fire, a.ricochet) && trace.enabled())
+      if (!game::EnemyDeveloperKeys::ThrowAtFirst(engine, a.damage, a.bomb, a.fire, a.ricochet) && trace.enabled())
         trace.Emit("inputMissed", {{"do", "ball"}});
       break;
     case K::Restart:

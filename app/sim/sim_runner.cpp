@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/sim/fresh_save_dir.h"
 #include "app/sim/outcome.h"
 #include "app/sim/script.h"
 #include "app/sim/script_player.h"
@@ -72,26 +73,6 @@ class Output {
   std::string problem_;
 };
 
-// The save directory of a run without --save-dir: made fresh, and removed with everything in it
-// when the run ends, so runs leave nothing behind in the temporary folder.
-class FreshSaveDir {
- public:
-  FreshSaveDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hoopsiege-sim-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  FreshSaveDir(const FreshSaveDir&) = delete;
-  FreshSaveDir& operator=(const FreshSaveDir&) = delete;
-  ~FreshSaveDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  [[nodiscard]] const std::string& path() const noexcept { return path_; }
-
- private:
-  std::string path_;
-};
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hoopsiege sim: %s\n", message.c_str());
   return 2;
@@ -148,7 +129,7 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
 
   // Only made when no directory is given; it goes when this function returns.
   std::optional<FreshSaveDir> fresh;
-  if (!opts.saveDir) fresh.emplace();
+  if (!opts.saveDir) fresh.emplace("hoopsiege-sim");
   const std::string saveDir = opts.saveDir ? *opts.saveDir : fresh->path();
   if (saveDir.empty()) return Fail("cannot make a temporary save directory");
   if (replay.save) {

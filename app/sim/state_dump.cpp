@@ -42,8 +42,8 @@ ordered_json EnemiesToJson(const game::EnemyManager& em) {
 void AddLevelState(Engine& engine, ordered_json& out) {
   using namespace game;
   if (auto* gm = engine.FindObjectOfType<GameManager>()) out["gameState"] = GameManager::StatusName(gm->gameStatus);
-  if (engine.FindObjectOfType<LevelManager>()) out["level"] = LevelManager::Instance()->Level();
-  if (engine.FindObjectOfType<EconomyManager>()) out["coins"] = EconomyManager::Instance()->Coin();
+  if (engine.FindObjectOfType<LevelManager>()) out["level"] = LevelManager::Instance(engine)->Level();
+  if (engine.FindObjectOfType<EconomyManager>()) out["coins"] = EconomyManager::Instance(engine)->Coin();
   if (auto* ui = engine.FindObjectOfType<UIManager>()) {
     out["wallHealth"] = ui->WallHealth();
     // The wall's full health: the health bar's full value once play has shown it (the level's

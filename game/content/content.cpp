@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/content/json_reader.h"
+#include "game/content/content_file.h"
+#include "platform/core/assert.h"
+#include "platform/effects/particle_preset_json.h"
+#include "platform/json/json_reader.h"
 #include "game/content/subsystem_content.h"
 #include "platform/audio/synth_json.h"
 
@@ -195,6 +198,13 @@ std::variant<GameContent, ContentError> ParseContent(const ContentFiles& files) 
   return c;
 }
 
+const ParticlePreset& EffectPreset(const GameContent& content, std::string_view name) {
+  static const ParticlePreset kDefault{};
+  const ParticlePreset* p = content.particles.Find(name);
+  HS_ASSERT(p != nullptr, "EffectPreset: a particle effect the content check should have refused");
+  return p ? *p : kDefault;
+}
+
 std::variant<GameContent, ContentError> LoadContent(const std::filesystem::path& dir) {
   ContentFiles files;
   files.label = dir.filename().empty() ? dir.parent_path().filename().string() : dir.filename().string();
@@ -211,6 +221,13 @@ std::variant<GameContent, ContentError> LoadContent(const std::filesystem::path&
   auto parsed = ParseContent(files);
   auto* content = std::get_if<GameContent>(&parsed);
   if (!content) return parsed;
+  // Designers change a built-in effect by its name, or add one, in the optional particles.json.
+  if (std::filesystem::exists(dir / "particles.json")) {
+    auto text = ReadContentFile(dir / "particles.json");
+    if (!text) return ContentError{(dir / "particles.json").string() + ": cannot be read"};
+    if (std::string e = LoadParticlePresets(*text, files.label + "/particles.json", content->particles); !e.empty())
+      return ContentError{e};
+  }
   for (auto* load : {&LoadEnemyContent, &LoadPlayerContent, &LoadFieldContent}) {
     if (auto error = load(dir, files.label, *content)) return ContentError{*error};
   }

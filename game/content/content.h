@@ -16,6 +16,7 @@
 
 #include "platform/audio/music.h"
 #include "platform/audio/synth.h"
+#include "platform/effects/particle_preset.h"
 #include "platform/math/math.h"
 
 namespace hs::game {
@@ -73,18 +74,27 @@ struct GameContent {
   std::vector<LevelDef> randomLevels;
   std::vector<SoundDef> sounds;
   std::optional<MusicParams> music;  // the front ends' music loop; none: no music
+  // The particle effects by name: the engine's built-in presets, each changed or joined by the
+  // entries of the optional particles.json (platform/effects/particle_preset_json.h). Every effect a
+  // content file names is checked against this library.
+  ParticlePresetLibrary particles = ParticlePresetLibrary::BuiltIn();
   // Each subsystem's own content (subsystem_content.h); set by LoadContent, null after ParseContent.
   std::shared_ptr<const EnemyContent> enemies;
   std::shared_ptr<const PlayerContent> player;
   std::shared_ptr<const FieldContent> field;
 };
 
+// The effect of that name from the content's library. The content check has made sure every name
+// the files use is there; a name that is not (a programming fault) gives the default preset.
+[[nodiscard]] const ParticlePreset& EffectPreset(const GameContent& content, std::string_view name);
+
 struct ContentError {
   std::string message;
 };
 
-// Loads <dir>/game.json, levels.json and sounds.json. Files are named in messages relative to the
-// content folder's parent ("content/levels.json").
+// Loads <dir>/game.json, levels.json and sounds.json, particles.json when there is one, then each
+// subsystem's files. Files are named in messages relative to the content folder's parent
+// ("content/levels.json").
 [[nodiscard]] std::variant<GameContent, ContentError> LoadContent(const std::filesystem::path& dir);
 
 // The same checks on texts already in memory (tests give broken files this way).

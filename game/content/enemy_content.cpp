@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <map>
 
-#include "game/content/json_reader.h"
+#include "game/content/content_file.h"
+#include "platform/json/json_reader.h"
 #include "platform/animation/animator_controller_json.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 
 namespace hs::game {
 

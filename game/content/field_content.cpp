@@ -6,10 +6,11 @@
 #include <set>
 
 #include "game/content/enemy_content.h"
-#include "game/content/json_reader.h"
+#include "game/content/content_file.h"
+#include "platform/json/json_reader.h"
 #include "game/content/player_content.h"
 #include "game/content/skill_kinds.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/effects/particle_preset.h"
 
 namespace hs::game {
@@ -59,10 +60,9 @@ UIBurstDef ReadBurst(JsonReader& r, const json& obj, std::string_view path) {
   return b;
 }
 
-// A particle effect the game knows by name.
-void CheckEffect(JsonReader& r, const std::string& name, std::string_view path) {
+// A particle effect of the content's library.
+void CheckEffect(JsonReader& r, const ParticlePresetLibrary& library, const std::string& name, std::string_view path) {
   if (r.failed()) return;
-  static const ParticlePresetLibrary library = ParticlePresetLibrary::BuiltIn();
   if (library.Find(name)) return;
   std::string known;
   for (const std::string& n : library.Names()) known += (known.empty() ? "" : ", ") + n;
@@ -103,7 +103,7 @@ void ReadField(JsonReader& r, const GameContent& game, FieldContent& c) {
   if (const json* xp = r.Object(root, "", "xpPickup")) {
     c.xp.effect = r.String(*xp, "xpPickup", "effect");
     c.xp.color = ReadColor(r, *xp, "xpPickup", "color");
-    CheckEffect(r, c.xp.effect, "xpPickup.effect");
+    CheckEffect(r, game.particles, c.xp.effect, "xpPickup.effect");
   }
   if (const json* barrel = r.Object(root, "", "barrel")) {
     BarrelDef& d = c.barrel;
@@ -117,7 +117,7 @@ void ReadField(JsonReader& r, const GameContent& game, FieldContent& c) {
     d.length = Num(r, *barrel, "barrel", "length", 0.05, 20);
     d.color = ReadColor(r, *barrel, "barrel", "color");
     d.explosionEffect = r.String(*barrel, "barrel", "explosionEffect");
-    CheckEffect(r, d.explosionEffect, "barrel.explosionEffect");
+    CheckEffect(r, game.particles, d.explosionEffect, "barrel.explosionEffect");
   }
   if (const json* panels = r.Object(root, "", "resultPanels"))
     if (const json* burst = r.Object(*panels, "resultPanels", "successBurst"))

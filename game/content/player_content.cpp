@@ -8,10 +8,11 @@
 #include <optional>
 #include <set>
 
-#include "game/content/json_reader.h"
+#include "game/content/content_file.h"
+#include "platform/json/json_reader.h"
 #include "game/content/skill_kinds.h"
 #include "platform/animation/animator_controller_json.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 
 namespace hs::game {
 
@@ -30,14 +31,14 @@ constexpr size_t kMinStartEffects = 8;
 // One of `names`, by its index; records a fault naming the choices otherwise.
 template <size_t N>
 int Choice(JsonReader& r, const json& obj, const std::string& path, const char* key, const char* const (&names)[N]) {
-  const std::string value = r.String(obj, path, key);
-  if (r.failed()) return 0;
-  for (size_t i = 0; i < N; ++i)
-    if (value == names[i]) return static_cast<int>(i);
-  std::string rule = "must be one of";
-  for (size_t i = 0; i < N; ++i) rule += std::string(i ? ", \"" : " \"") + names[i] + "\"";
-  r.Fail(JsonReader::Join(path, key), rule + " (found \"" + value + "\")");
-  return 0;
+  const json* v = r.Find(obj, path, key);
+  if (!v) {
+    if (!r.failed()) r.Fail(JsonReader::Join(path, key), "is missing");
+    return 0;
+  }
+  std::string_view list[N];
+  for (size_t i = 0; i < N; ++i) list[i] = names[i];
+  return r.ChoiceAt(*v, JsonReader::Join(path, key), list).value_or(0);
 }
 
 Color ReadColor(JsonReader& r, const json& obj, const std::string& path, const char* key) {

@@ -25,7 +25,7 @@ std::string_view Player::Name(ShootType type) noexcept {
 
 void CharacterControl::OnCreate() {
   // Play begins with the normal-ball character alone.
-  GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { Show(0); });
+  GameManager::Instance(engine())->OnGameStart.Subscribe(*this, [this] { Show(0); });
 }
 
 Player* CharacterControl::Character(int characterIndex) const noexcept {

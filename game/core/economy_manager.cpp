@@ -1,7 +1,7 @@
 #include "game/core/economy_manager.h"
 
 #include "game/core/level_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/ui/label.h"
 
 namespace hs::game {
@@ -19,12 +19,12 @@ void EconomyManager::SetCoin(float value) {
 }
 
 void EconomyManager::SetCoinZero() {
-  if (LevelManager::Instance()->Level() == 0) return;
+  if (LevelManager::Instance(engine())->Level() == 0) return;
   SetCoin(0);
 }
 
 void EconomyManager::OnCreate() {
-  if (LevelManager::Instance()->Level() == 0) SetCoin(0);
+  if (LevelManager::Instance(engine())->Level() == 0) SetCoin(0);
 }
 
 void EconomyManager::OnStart() {

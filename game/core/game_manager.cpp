@@ -2,6 +2,7 @@
 
 #include "game/core/economy_manager.h"
 #include "game/core/level_manager.h"
+#include "game/core/skill_manager.h"
 
 namespace hs::game {
 
@@ -38,7 +39,7 @@ void GameManager::OnCreate() {
 
 void GameManager::OnStart() {
   // The stored index is 0-based; the reported level number is 1-based.
-  engine().analytics().LevelStarted(LevelManager::Instance()->Level() + 1);
+  engine().analytics().LevelStarted(LevelManager::Instance(engine())->Level() + 1);
 }
 
 void GameManager::Update() {
@@ -55,9 +56,10 @@ void GameManager::StartGame() {
 void GameManager::Success() {
   if (ending_ == Ending::Fail) return;  // the level is already lost
   ending_ = Ending::Success;
-  SetStatus(GameStatus::FINISH);  // also stops the skill bars
+  SetStatus(GameStatus::FINISH);
+  if (SkillManager* skills = SkillManager::Existing(engine())) skills->isGameFinish = true;
   // The first level always ends with exactly 10 coins, whatever was collected.
-  if (LevelManager::Instance()->Level() == 0) EconomyManager::Instance()->SetCoin(10);
+  if (LevelManager::Instance(engine())->Level() == 0) EconomyManager::Instance(engine())->SetCoin(10);
   OnGameSuccess.Raise();
   engine().analytics().LevelCompleted();
 }
@@ -66,6 +68,7 @@ void GameManager::Fail() {
   if (ending_ == Ending::Success) return;  // the level is already won
   ending_ = Ending::Fail;
   SetStatus(GameStatus::FINISH);
+  if (SkillManager* skills = SkillManager::Existing(engine())) skills->isGameFinish = true;
   engine().analytics().LevelFailed(kFailReason);
   OnGameFail.Raise();
 }
@@ -74,7 +77,7 @@ void GameManager::RestartLevel() { ClearEventsAndReload(); }
 
 void GameManager::NextLevelRestart() {
   // The index has already advanced on success: 2 means the player leaves the second level.
-  if (LevelManager::Instance()->Level() == 2) EconomyManager::Instance()->SetCoin(0);
+  if (LevelManager::Instance(engine())->Level() == 2) EconomyManager::Instance(engine())->SetCoin(0);
   ClearEventsAndReload();
 }
 

@@ -39,13 +39,13 @@ void LevelManager::InstantiateLevel() {
 
 void LevelManager::RestartLevel() {
   engine().tweens().Clear();
-  GameManager::Instance()->RestartLevel();
+  GameManager::Instance(engine())->RestartLevel();
 }
 
 void LevelManager::OnCreate() { InstantiateLevel(); }
 
 void LevelManager::OnStart() {
-  GameManager::Instance()->OnGameSuccess.Subscribe(*this, [this] {
+  GameManager::Instance(engine())->OnGameSuccess.Subscribe(*this, [this] {
     SetLevel(Level() + 1);
     OnLevelComplete.Raise();
   });

@@ -1,10 +1,9 @@
 #include "game/enemies/ball.h"
 
-#include <algorithm>
-
 #include "game/core/audio_manager.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -15,43 +14,58 @@ std::string_view KindName(bool bomb, bool fire) { return bomb ? "Bomb" : (fire ?
 }  // namespace
 
 void Ball::ShootBall(float index, float damage) {
-  // The targets, in registry order, then ordered by how far ahead of the ball each stands. The sort
-  // is stable: of two enemies level with each other, the one spawned first comes first.
-  std::vector<std::pair<float, Ref<Enemy>>> keyed;
+  // The two targets: the enemy standing least far ahead of the ball, then the next one. Of two
+  // enemies level with each other, the one spawned first (first in the registry) comes first.
   const Vec3 from = transform().position();
-  for (const Ref<Enemy>& e : EnemyManager::Instance()->enemies)
-    if (Enemy* enemy = e.Get()) keyed.emplace_back(enemy->transform().position().z - from.z, e);
-  if (keyed.empty()) {
+  float firstAhead = 0, secondAhead = 0;
+  bool haveFirst = false, haveSecond = false;
+  for (const Ref<Enemy>& e : EnemyManager::Instance(engine())->enemies) {
+    const Enemy* enemy = e.Get();
+    if (!enemy) continue;
+    const float ahead = enemy->transform().position().z - from.z;
+    if (!haveFirst || ahead < firstAhead) {
+      secondTarget_ = firstTarget_;
+      secondAhead = firstAhead;
+      haveSecond = haveFirst;
+      firstTarget_ = e;
+      firstAhead = ahead;
+      haveFirst = true;
+    } else if (!haveSecond || ahead < secondAhead) {
+      secondTarget_ = e;
+      secondAhead = ahead;
+      haveSecond = true;
+    }
+  }
+  if (!haveFirst) {
     engine().Destroy(gameObject());  // an empty lane: no sound, no hit
     return;
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::Fire);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  targets_.clear();
-  for (auto& [key, e] : keyed) targets_.push_back(e);
+  if (!haveSecond) secondTarget_ = nullptr;
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::Fire);
   index_ = index;
   damage_ = damage;
 
   // Nothing to fly on to: the only enemy treats the ball as a plain one.
-  if (isRicochet && targets_.size() < 2) isRicochet = false;
+  if (isRicochet && !haveSecond) isRicochet = false;
 
-  Enemy& first = *targets_[0].Get();
+  Enemy& first = *firstTarget_;
   const float t = FlightTime(Distance(from, first.transform().position()), index);
   TraceHandOver("ballThrown", first, t);
   first.GetDamage(transform(), damage, t, isBomb_, isFire_);
-  if (isRicochet) engine().tweens().DelayedCall(t, [this] { Ricochet(); }).SetLink(objectId().Key());
+  if (isRicochet) DelayedCall(*this, t, [this] { Ricochet(); }).SetTarget(objectId().Key());
 }
 
 void Ball::RicochetTo(const Ref<Enemy>& second, float after, float index, float damage) {
-  targets_ = {Ref<Enemy>{}, second};  // Ricochet() reads the second
+  firstTarget_ = nullptr;
+  secondTarget_ = second;  // Ricochet() reads the second
   index_ = index;
   damage_ = damage;
-  engine().tweens().DelayedCall(after, [this] { Ricochet(); }).SetLink(objectId().Key());
+  DelayedCall(*this, after, [this] { Ricochet(); }).SetTarget(objectId().Key());
 }
 
 void Ball::Ricochet() {
   // The second enemy of the throw, even if the order has changed since.
-  Enemy* second = targets_.size() >= 2 ? targets_[1].Get() : nullptr;
+  Enemy* second = secondTarget_.Get();
   if (second) {
     // The ball leaves the first enemy from wherever that enemy has taken it (a hoop holds it as a
     // child: it must not go with the hoop's owner any more).
@@ -66,7 +80,7 @@ void Ball::Ricochet() {
 void Ball::ClearRicochetNextFrame() {
   // Made inside the tween pass, a delayed call of no delay runs in the next frame's pass: the first
   // enemy, whose hit falls on this frame too, still sees the flag set.
-  engine().tweens().DelayedCall(0, [this] { isRicochet = false; }).SetLink(objectId().Key());
+  DelayedCall(*this, 0, [this] { isRicochet = false; }).SetTarget(objectId().Key());
 }
 
 void Ball::TraceHandOver(const char* event, const Enemy& enemy, float flightTime) {
@@ -82,11 +96,9 @@ void Ball::TraceHandOver(const char* event, const Enemy& enemy, float flightTime
                      {"flight", flightTime},
                      {"ricochet", isRicochet}});
   // The moment the enemy has the ball at its hit point, for readers of the trace.
-  engine()
-      .tweens()
-      .DelayedCall(flightTime,
-                   [&trace, ball, target] { trace.Emit("ballArrives", {{"ball", ball}, {"enemy", target}}); })
-      .SetLink(objectId().Key());
+  DelayedCall(*this, flightTime, [&trace, ball, target] {
+    trace.Emit("ballArrives", {{"ball", ball}, {"enemy", target}});
+  }).SetTarget(objectId().Key());
 }
 
 void Ball::Update() {

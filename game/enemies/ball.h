@@ -16,7 +16,6 @@
 //     first enemy keeps the ball and the second bounces or drops it like any other.
 #pragma once
 
-#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -65,8 +64,9 @@ class Ball : public Component {
 
   bool isBomb_ = false;
   bool isFire_ = false;
-  // Kept from the throw for the second hand-over.
-  std::vector<Ref<Enemy>> targets_;
+  // Kept from the throw: the enemy it goes to, and the one a ricochet goes on to.
+  Ref<Enemy> firstTarget_;
+  Ref<Enemy> secondTarget_;
   float index_ = 0;
   float damage_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -27,7 +28,7 @@ void BallEnemy::Arrive() {
   Rigidbody* body = obj.GetComponent<Rigidbody>();
   if (!body) body = &obj.AddComponent<Rigidbody>();
   body->AddForce(Vec3::Up() * force);
-  if (UIManager* ui = UIManager::Instance()) {
+  if (UIManager* ui = UIManager::Instance(engine())) {
     const float before = ui->WallHealth();
     ui->SetWallHealth(before - kWallDamage);
     Trace& trace = engine().trace();
@@ -36,17 +37,13 @@ void BallEnemy::Arrive() {
   }
   // Shrinks away once it has bounced, then goes.
   Ref<Transform> t(&transform());
-  engine()
-      .tweens()
-      .DelayedCall(kShrinkDelay,
-                   [t] {
-                     Transform* ball = t.Get();
-                     if (!ball) return;
-                     DoScale(*ball, 0.0f, kShrinkSeconds).SetEase(Ease::InBack).OnComplete([t] {
-                       if (Transform* done = t.Get()) done->gameObject().engine().Destroy(done->gameObject());
-                     });
-                   })
-      .SetOwner(obj.id().Key());
+  DelayedCall(obj, kShrinkDelay, [t] {
+    Transform* ball = t.Get();
+    if (!ball) return;
+    DoScale(*ball, 0.0f, kShrinkSeconds).SetEase(Ease::InBack).OnComplete([t] {
+      if (Transform* done = t.Get()) done->gameObject().engine().Destroy(done->gameObject());
+    });
+  });
 }
 
 }  // namespace hs::game

@@ -49,14 +49,14 @@ void Enemy::OnCreate() {
   } else {
     moveSpeed = random.Range(kSlowMin, kSlowMax);
   }
-  if (EnemyManager* manager = EnemyManager::Instance()) {
+  if (EnemyManager* manager = EnemyManager::Instance(engine())) {
     if (auto scaled = WaveHealth(baseHealth, manager->waveCount)) health = *scaled;
   }
 }
 
 void Enemy::OnStart() {
   canMove = !halted_;
-  if (FreezeManager* freeze = FreezeManager::Instance())
+  if (FreezeManager* freeze = FreezeManager::Instance(engine()))
     freeze->OnFreeze.Subscribe(*this, [this](bool enable) { FreezeTime(enable); });
   anim_ = Ref<Animator>(gameObject().GetComponent<Animator>());
   MoveCoroutine();
@@ -101,7 +101,7 @@ void Enemy::DecreaseHealth(float _damage) {
 }
 
 void Enemy::Hit() {
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(engine());
   if (!ui) return;
   const float before = ui->WallHealth();
   ui->SetWallHealth(before - kWallBlow);
@@ -149,7 +149,7 @@ void Enemy::MarkDead() {
 }
 
 void Enemy::ShowNumber(float value) {
-  if (DamageNumberManager* numbers = DamageNumberManager::Instance()) numbers->TakeDamageSpawn(value, transform());
+  if (DamageNumberManager* numbers = DamageNumberManager::Instance(engine())) numbers->TakeDamageSpawn(value, transform());
 }
 
 void Enemy::TraceStop(std::string_view reason, float wallZ) const {

@@ -11,7 +11,7 @@ namespace hs::game {
 
 void EnemyDeveloperKeys::Update() {
   const Input& input = engine().input();
-  EnemyManager* manager = EnemyManager::Instance();
+  EnemyManager* manager = EnemyManager::Instance(engine());
   if (!manager) return;
   if (input.GetKeyDown(Key::K)) {
     const std::vector<Ref<Enemy>> registered = manager->enemies;  // deaths leave the registry
@@ -54,8 +54,8 @@ void EnemyDeveloperKeys::ThrowBall(Enemy& target, float damage, bool isBomb, boo
   if (thrown.isRicochet) thrown.RicochetTo(Ref<Enemy>(second), flight, kSpeedFactor, damage);
 }
 
-bool EnemyDeveloperKeys::ThrowAtFirst(float damage, bool isBomb, bool isFire, bool ricochet) {
-  EnemyManager* manager = EnemyManager::Existing();
+bool EnemyDeveloperKeys::ThrowAtFirst(Engine& engine, float damage, bool isBomb, bool isFire, bool ricochet) {
+  EnemyManager* manager = EnemyManager::Existing(engine);
   if (!manager) return false;
   std::vector<Enemy*> living;
   for (const Ref<Enemy>& e : manager->enemies)

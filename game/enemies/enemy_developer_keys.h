@@ -33,7 +33,7 @@ class EnemyDeveloperKeys : public Component {
                         Enemy* second = nullptr);
   // A ball for the first enemy of the current engine's registry (and, for a ricochet, the second);
   // false when the registry is empty.
-  static bool ThrowAtFirst(float damage, bool isBomb, bool isFire, bool ricochet);
+  static bool ThrowAtFirst(Engine& engine, float damage, bool isBomb, bool isFire, bool ricochet);
 };
 
 }  // namespace hs::game

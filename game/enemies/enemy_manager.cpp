@@ -8,8 +8,9 @@
 #include "game/enemies/enemy.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/ui/label.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -47,7 +48,7 @@ struct BarrelRoutine {
 
   Wait operator()() {
     if (waited) m->SpawnBarrelNow();
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(m->engine());
     if (gm && gm->gameStatus == GameManager::GameStatus::FINISH) return Wait::Done();
     waited = true;
     return Wait::Seconds(EnemyManager::kBarrelSeconds);
@@ -55,7 +56,7 @@ struct BarrelRoutine {
 };
 
 void EnemyManager::OnCreate() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance(engine());
   gm->OnGameStart.Subscribe(*this, [this] { OnPlayStarted(); });
   gm->OnGameFail.Subscribe(*this, [this] { SetIdle(); });
 }
@@ -63,7 +64,7 @@ void EnemyManager::OnCreate() {
 void EnemyManager::OnPlayStarted() {
   SpawnWave();
   // The first level gets no barrels from the spawner (its tutorial brings one of its own).
-  if (LevelManager* levels = LevelManager::Instance(); levels && levels->Level() != 0) SpawnBarrel();
+  if (LevelManager* levels = LevelManager::Instance(engine()); levels && levels->Level() != 0) SpawnBarrel();
 }
 
 void EnemyManager::SpawnWave() { StartRoutine(WaveRoutine{this}); }
@@ -99,21 +100,18 @@ void EnemyManager::SpawnEnemy() {
 void EnemyManager::WaveCleared() {
   if (waveCount < static_cast<int>(waveSpawnCount.size()) - 1) {
     ++waveCount;
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::Instance(engine());
     ui->NewWaveTextAnim();
-    EconomyManager* economy = EconomyManager::Instance();
+    EconomyManager* economy = EconomyManager::Instance(engine());
     economy->SetCoin(economy->Coin() + kWaveBonus);
     // "/10" is fixed text, whatever the number of waves.
     if (WavePanel* panel = ui->wavePanel.Get()) {
       if (Label* text = panel->waveText.Get()) text->SetText("WAVE " + FormatInt(waveCount + 1) + "/10");
     }
     Ref<EnemyManager> self(this);
-    nextWave_ = engine()
-                    .tweens()
-                    .DelayedCall(0, [self] {
-                      if (EnemyManager* m = self.Get()) m->SpawnWave();
-                    })
-                    .SetOwner(objectId().Key());
+    nextWave_ = DelayedCall(*this, 0, [self] {
+      if (EnemyManager* m = self.Get()) m->SpawnWave();
+    });
   } else {
     checkEnemy_ = true;  // no bonus and no text after the last wave
   }
@@ -122,7 +120,7 @@ void EnemyManager::WaveCleared() {
 void EnemyManager::Update() {
   if (checkEnemy_ && enemies.empty()) {
     checkEnemy_ = false;
-    GameManager::Instance()->Success();
+    GameManager::Instance(engine())->Success();
   }
 }
 
@@ -156,7 +154,7 @@ void EnemyManager::Remove(const Enemy& enemy) {
 }
 
 void WaveTable::OnCreate() {
-  EnemyManager* m = EnemyManager::Instance();
+  EnemyManager* m = EnemyManager::Instance(engine());
   m->waveSpawnCount = waveSpawnCount;
   m->waveSpawnTime = waveSpawnTime;
 }

@@ -4,10 +4,11 @@
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/returning_ball_enemies.h"
 #include "platform/animation/animator.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/effects/particle_system.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/label.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -44,7 +45,7 @@ void PotaEnemy::GetDamage(Transform& ball, float damage, float _time, bool isBom
 }
 
 void PotaEnemy::BallHit(const Ref<Transform>& ball, float damage, bool isBomb, bool isFire) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::BasketHit);
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::BasketHit);
   if (!isBomb) {
     if (isFire) StartBurning(*this);
     ShowNumber(damage);
@@ -83,7 +84,7 @@ void PotaEnemy::BallLastAnim(const Ref<Transform>& ball, bool isBomb, float dama
 }
 
 void PotaEnemy::Die() {
-  if (EnemyManager* m = EnemyManager::Instance()) {
+  if (EnemyManager* m = EnemyManager::Instance(engine())) {
     ++m->enemyCount;
     m->Remove(*this);
   }
@@ -93,16 +94,12 @@ void PotaEnemy::Die() {
   if (GameObject* live = _model.Get()) live->SetActive(false);
   if (GameObject* dead = _fakeModel.Get()) dead->SetActive(true);
   Ref<PotaEnemy> self(this);
-  engine()
-      .tweens()
-      .DelayedCall(kRemoveSeconds,
-                   [self] {
-                     PotaEnemy* e = self.Get();
-                     if (!e) return;
-                     e->engine().tweens().Kill(e->objectId().Key());
-                     e->engine().Destroy(e->gameObject());
-                   })
-      .SetOwner(objectId().Key());
+  DelayedCall(*this, kRemoveSeconds, [self] {
+    PotaEnemy* e = self.Get();
+    if (!e) return;
+    e->engine().tweens().Kill(e->objectId().Key());
+    e->engine().Destroy(e->gameObject());
+  });
 }
 
 }  // namespace hs::game

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -95,7 +96,7 @@ void ReturningBallEnemy::GetDamage(Transform& ball, float damage, float _time, b
 }
 
 void ReturningBallEnemy::BallHit(const Ref<Transform>& ball, float damage, bool isBomb, bool isFire) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::EnemyHit);
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::EnemyHit);
   if (isBomb) {
     BallLastAnim(ball, true, damage);  // the blast does the damage
     return;
@@ -133,7 +134,7 @@ void ReturningBallEnemy::BallLastAnim(const Ref<Transform>& ball, bool isBomb, f
 }
 
 void ReturningBallEnemy::Die() {
-  if (EnemyManager* m = EnemyManager::Instance()) {
+  if (EnemyManager* m = EnemyManager::Instance(engine())) {
     ++m->enemyCount;
     m->Remove(*this);
   }
@@ -141,16 +142,12 @@ void ReturningBallEnemy::Die() {
   Halt();
   if (coinPrefab) engine().Instantiate(*coinPrefab, transform().position() + Vec3{0, kCoinHeight, 0}, Quat::Identity());
   Ref<ReturningBallEnemy> self(this);
-  engine()
-      .tweens()
-      .DelayedCall(kRemoveSeconds,
-                   [self] {
-                     ReturningBallEnemy* e = self.Get();
-                     if (!e) return;
-                     e->engine().tweens().Kill(e->objectId().Key());
-                     e->engine().Destroy(e->gameObject());
-                   })
-      .SetOwner(objectId().Key());
+  DelayedCall(*this, kRemoveSeconds, [self] {
+    ReturningBallEnemy* e = self.Get();
+    if (!e) return;
+    e->engine().tweens().Kill(e->objectId().Key());
+    e->engine().Destroy(e->gameObject());
+  });
 }
 
 }  // namespace hs::game

@@ -4,6 +4,7 @@
 #include "platform/animation/animator.h"
 #include "platform/effects/particle_system.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -93,16 +94,13 @@ void BasketHeadEnemy::Release(const Ref<Transform>& ball) {
   if (!b) return;
   b->SetParent(nullptr, true);
   DoMoveY(*b, kFloorY, kDropSeconds).SetEase(Ease::OutBounce);
-  Engine& engine = b->gameObject().engine();
   // Real time: a sped-up game does not cut the bounce short.
-  engine.tweens()
-      .DelayedCall(
-          kBallRemoveSeconds,
-          [ball] {
-            if (Transform* t = ball.Get()) t->gameObject().engine().Destroy(t->gameObject());
-          },
-          true)
-      .SetOwner(b->objectId().Key());
+  DelayedCall(
+      b->gameObject(), kBallRemoveSeconds,
+      [ball] {
+        if (Transform* t = ball.Get()) t->gameObject().engine().Destroy(t->gameObject());
+      },
+      true);
 }
 
 }  // namespace hs::game

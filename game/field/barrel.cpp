@@ -19,9 +19,9 @@ void Barrel::Update() {
 }
 
 void Barrel::Touch() {
-  if (LevelManager::Instance()->Level() == 0) {
+  if (LevelManager::Instance(engine())->Level() == 0) {
     // Play resumes, the barrel overlay goes and the speed-up step is scheduled.
-    if (Tutorial* tutorial = Tutorial::Instance()) tutorial->OnBarrelTapped();
+    if (Tutorial* tutorial = Tutorial::Instance(engine())) tutorial->OnBarrelTapped();
   }
   Explode();
 }
@@ -55,11 +55,11 @@ void Barrel::Explode() {
 
 void Barrel::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag(kWallTag)) return;
-  if (GameManager::Instance()->gameStatus == GameManager::GameStatus::FINISH) return;
+  if (GameManager::Instance(engine())->gameStatus == GameManager::GameStatus::FINISH) return;
   // A contact reported in the same step as a tap's blast finds the barrel already spent.
   if (isExplode_) return;
   Explode();
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(engine());
   const float before = ui->WallHealth();
   ui->SetWallHealth(before - kWallDamage);
   if (Trace& trace = engine().trace(); trace.enabled())

@@ -28,8 +28,8 @@ Vec2 ScreenPointOf(const Transform& t) {
 void Coin::OnStart() {
   Transform& t = transform();
   // The first coin of the tutorial level waits for the tutorial's coin step before it can be tapped.
-  if (LevelManager::Instance()->Level() == 0) {
-    Tutorial* tutorial = Tutorial::Instance();
+  if (LevelManager::Instance(engine())->Level() == 0) {
+    Tutorial* tutorial = Tutorial::Instance(engine());
     if (tutorial && !tutorial->isCoinDone) {
       if (auto* shape = gameObject().GetComponent<Collider>()) shape->SetEnabled(false);
       tutorial->isCoinDone = true;
@@ -45,7 +45,7 @@ void Coin::OnStart() {
 void Coin::SpawnXpEffect() {
   Engine& e = engine();
   Camera* cam = Camera::Main(e);
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(engine());
   if (!xpParticle || !cam || !ui) return;
   const Vec3 screen = cam->WorldToScreenPoint(transform().position());
   GameObject& fx = e.Instantiate(*xpParticle, {screen.x, screen.y, 0}, Quat::Identity(), ui->canvas.Get());
@@ -65,16 +65,16 @@ void Coin::SpawnXpEffect() {
 void Coin::Touch() {
   if (isTouched_) return;
   Engine& e = engine();
-  if (LevelManager::Instance()->Level() == 0) {
+  if (LevelManager::Instance(engine())->Level() == 0) {
     // Every coin tap of the tutorial level resumes play and closes the coin overlay.
-    if (Tutorial* tutorial = Tutorial::Instance()) tutorial->OnCoinTapped();
+    if (Tutorial* tutorial = Tutorial::Instance(engine())) tutorial->OnCoinTapped();
   }
   Transform& t = transform();
   e.tweens().Kill(t.objectId().Key());  // the bobbing and the spin stop where they are
   isTouched_ = true;
 
   Camera* cam = Camera::Main(e);
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(engine());
   Vec3 target = t.localPosition();
   if (cam) {
     Transform& camT = cam->transform();
@@ -87,7 +87,7 @@ void Coin::Touch() {
     }
   }
   DoLocalMove(t, target, kFlightSeconds).OnComplete([this] {
-    EconomyManager* economy = EconomyManager::Instance();
+    EconomyManager* economy = EconomyManager::Instance(engine());
     economy->SetCoin(economy->Coin() + kValue);
     engine().DestroyImmediate(gameObject());
   });
@@ -129,8 +129,9 @@ void Coin::DestroyIt() {
 
 void XP::OnStart() {
   // Not tied to this object: the grant comes even if the effect that carries it is gone by then.
-  engine().tweens().DelayedCall(kDelay, [] {
-    UIManager* ui = UIManager::Instance();
+  Engine& e = engine();
+  e.tweens().DelayedCall(kDelay, [&e] {
+    UIManager* ui = UIManager::Instance(e);
     WavePanel* panel = ui ? ui->wavePanel.Get() : nullptr;
     if (!panel) return;
     const float value = panel->SliderValue() + kAmount;

@@ -33,7 +33,7 @@ void TouchManager::Ray() {
 }
 
 GameObject* TouchManager::HighlightedOn(const hs::Ray& ray) const {
-  const UIManager* ui = UIManager::Existing();
+  const UIManager* ui = UIManager::Existing(engine());
   GameObject* object = ui ? ui->highlighted.Get() : nullptr;
   const Collider* shape = object ? object->GetComponent<Collider>() : nullptr;
   // The same rules as for any tap: a switched-off shape, or one off the tappable layers, is not hit.

@@ -2,6 +2,7 @@
 
 #include "game/hud/ui_manager.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -10,7 +11,7 @@ void TapTapManager::Update() {
 }
 
 void TapTapManager::TapCheck() {
-  if (UIManager::Instance()->isGameStop) return;
+  if (UIManager::Instance(engine())->isGameStop) return;
   const float now = static_cast<float>(engine().clock().time());
   currentTapTime_ = now;
   if (now - previousTapTime_ < kQuickTap) {
@@ -28,16 +29,16 @@ void TapTapManager::SpeedUp() {
   tweens.Kill(self);  // cancels the end of fast time that an earlier tap scheduled
   engine().clock().SetTimeScale(kFastScale);
   IsTimeFast = true;
-  tweens.DelayedCall(kFastHold, [this] {
-    if (UIManager::Instance()->isGameStop) return;
+  DelayedCall(*this, kFastHold, [this] {
+    if (UIManager::Instance(engine())->isGameStop) return;
     engine().clock().SetTimeScale(1);
     IsTimeFast = false;
-  }).SetLink(self);
+  }).SetTarget(self);
 }
 
 void Chronometer::Update() {
   const float dt = engine().clock().deltaTime();
-  const bool fast = TapTapManager::Instance()->IsTimeFast;
+  const bool fast = TapTapManager::Instance(engine())->IsTimeFast;
   if (Transform* hand = stick.Get()) hand->Rotate({0, 0, dt * speed * (fast ? 5.5f : 1.0f)});
   if (fast != isFast_) {
     isFast_ = fast;

@@ -5,7 +5,7 @@
 #include "game/core/level_manager.h"
 #include "game/hud/wave_panel.h"
 #include "game/core/upgrade_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -22,7 +22,7 @@ void Show(const Ref<GameObject>& o, bool shown) {
 }  // namespace
 
 void UIManager::OnCreate() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance(engine());
   gm->OnGameFail.Subscribe(*this, [this] { Show(failPanel, true); });
   gm->OnGameSuccess.Subscribe(*this, [this] { Show(successPanel, true); });
   gm->OnGameStart.Subscribe(*this, [this] { OnPlayStarted(); });
@@ -31,7 +31,7 @@ void UIManager::OnCreate() {
 void UIManager::OnStart() {
   if (Slider* bar = currentHealthSlider.Get()) bar->gameObject().SetActive(false);
   if (WavePanel* panel = wavePanel.Get()) panel->gameObject().SetActive(false);
-  if (LevelManager::Instance()->Level() == 0) Show(upgrades, false);
+  if (LevelManager::Instance(engine())->Level() == 0) Show(upgrades, false);
   KeyValueStore& store = engine().store();
   if (!store.HasKey(kFirstAttemptKey)) {
     Show(upgrades, false);
@@ -42,7 +42,7 @@ void UIManager::OnStart() {
 void UIManager::OnPlayStarted() {
   Show(pinkArea, true);
   // Straight onto the field: the start of play is not a hit (no shake, sound or failure test).
-  wallHealth += UpgradeManager::Instance()->hpValue;
+  wallHealth += UpgradeManager::Instance(engine())->hpValue;
   if (Slider* bar = currentHealthSlider.Get()) {
     bar->gameObject().SetActive(true);
     bar->SetMaxValue(wallHealth);
@@ -68,7 +68,7 @@ void UIManager::SetWallHealth(float value) {
     if (!isDie_) FinishGame();
   }
   WallAnim();
-  AudioManager::Instance()->PlaySound(AudioManager::SoundClip::WallHit);
+  AudioManager::Instance(engine())->PlaySound(AudioManager::SoundClip::WallHit);
   if (Slider* bar = currentHealthSlider.Get()) bar->SetValue(wallHealth);
   if (Label* label = wallHealthText.Get()) label->SetText(FormatNumber(wallHealth));
   PopHealthLabel();
@@ -85,7 +85,7 @@ void UIManager::PopHealthLabel() {
 }
 
 void UIManager::WallAnim() {
-  game::Level* level = LevelManager::Instance()->CurrentLevel();
+  game::Level* level = LevelManager::Instance(engine())->CurrentLevel();
   if (!level) level = engine().FindObjectOfType<game::Level>();
   if (!level || !level->wallTransform || !level->wallTransform->parent()) return;
   Transform& body = *level->wallTransform->parent();
@@ -105,10 +105,10 @@ void UIManager::WallAnim() {
 
 void UIManager::FinishGame() {
   isDie_ = true;
-  GameManager::Instance()->Fail();
+  GameManager::Instance(engine())->Fail();
 }
 
-void UIManager::RestartGame() { LevelManager::Instance()->RestartLevel(); }
+void UIManager::RestartGame() { LevelManager::Instance(engine())->RestartLevel(); }
 
 void UIManager::NewWaveTextAnim() {
   RectTransform* banner = newWaveText.Get();

@@ -2,7 +2,7 @@
 
 #include "game/core/game_manager.h"
 #include "game/hud/ui_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 
@@ -13,7 +13,7 @@ namespace hs::game {
 void WavePanel::OnStart() {
   // The panel is hidden before play begins, so this must run before the UIManager's first-frame
   // step hides it: the level scene creates the HUD before the managers (see level_scene.cpp).
-  GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { StartTime(); });
+  GameManager::Instance(engine())->OnGameStart.Subscribe(*this, [this] { StartTime(); });
 }
 
 void WavePanel::Update() {
@@ -62,8 +62,8 @@ void WavePanel::BarUpdate() {
   fraction = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction);
   if (Slider* bar = slider.Get()) bar->SetValue(fraction);
   TraceBar(fraction);
-  if (fraction >= 1 && GameManager::Instance()->gameStatus != GameManager::GameStatus::FINISH) {
-    if (GameObject* panel = UIManager::Instance()->skillPanel.object()) panel->SetActive(true);
+  if (fraction >= 1 && GameManager::Instance(engine())->gameStatus != GameManager::GameStatus::FINISH) {
+    if (GameObject* panel = UIManager::Instance(engine())->skillPanel.object()) panel->SetActive(true);
   }
 }
 

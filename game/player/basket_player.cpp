@@ -5,10 +5,11 @@
 #include "game/enemies/ball.h"
 #include "game/core/upgrade_manager.h"
 #include "game/skills/skill_bar.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr float kAppearSeconds = 0.5f;
 
-bool RegistryEmpty() { return EnemyManager::Instance()->enemies.empty(); }
+bool RegistryEmpty(Engine& engine) { return EnemyManager::Instance(engine)->enemies.empty(); }
 
 }  // namespace
 
@@ -32,7 +33,7 @@ float BasketShooter::SpeedFactor(size_t i) noexcept {
 
 void BasketShooter::OnEnable() {
   // The ball kind picks the shot event answered, the bar that times the shots and the kind bonus.
-  SkillManager* skills = SkillManager::Instance();
+  SkillManager* skills = SkillManager::Instance(engine());
   const int kind = static_cast<int>(ballType);
   if (Event* shot = skills->ShotEvent(kind)) shot->Subscribe(*this, [this] { ShootBall(); });
   currentBar_ = Ref<SkillBar>(skills->skillBar(kind));
@@ -46,14 +47,14 @@ void BasketShooter::OnEnable() {
 }
 
 void BasketShooter::Damage(float damage) {
-  const UpgradeManager* upgrades = UpgradeManager::Instance();
+  const UpgradeManager* upgrades = UpgradeManager::Instance(engine());
   ballDamage += (upgrades ? upgrades->damageValue : 0) + damage;
 }
 
 // ---- targeting ----------------------------------------------------------------------------------
 
 void BasketShooter::Update() {
-  const std::vector<Ref<Enemy>>& registry = EnemyManager::Instance()->enemies;
+  const std::vector<Ref<Enemy>>& registry = EnemyManager::Instance(engine())->enemies;
   // An empty lane keeps the last frame's choice and the bar's flag as they were.
   if (registry.empty()) return;
 
@@ -100,7 +101,7 @@ void BasketShooter::Shoot(int ballIndex) {
 }
 
 void BasketShooter::NormalShoot(const TemplateRef& tpl) {
-  if (RegistryEmpty()) return;
+  if (RegistryEmpty(engine())) return;
   SpawnAndThrow(tpl, 1);
 }
 
@@ -197,12 +198,11 @@ void BasketPlayer2::PlayThrow() {
   if (ClipPlayer* clips = anim.Get()) clips->CrossFade("Shoot", kFade);
   // This kind times its own release and its return to rest, in game time; later shots do not
   // cancel these calls.
-  TweenSystem& tweens = engine().tweens();
   const uint64_t key = objectId().Key();
-  tweens.DelayedCall(kReleaseDelay, [this] { ShootAnim(); }).SetLink(key);
-  tweens.DelayedCall(kIdleDelay, [this] {
-          if (ClipPlayer* clips = anim.Get()) clips->CrossFade("Idle", kFade);
-        }).SetLink(key);
+  DelayedCall(*this, kReleaseDelay, [this] { ShootAnim(); }).SetTarget(key);
+  DelayedCall(*this, kIdleDelay, [this] {
+    if (ClipPlayer* clips = anim.Get()) clips->CrossFade("Idle", kFade);
+  }).SetTarget(key);
 }
 
 void BasketPlayer2::AfterSpawn(Ball& ball) { ball.transform().SetLocalScale({2, 2, 2}); }

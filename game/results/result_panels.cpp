@@ -5,12 +5,13 @@
 #include "game/enemies/enemy_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/effects/ui_particle_emitter.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -24,16 +25,13 @@ void Show(Transform* t) {
 
 const char* SuccessPanel::WaveSuffix() const {
   // The index has already advanced when the count runs: 1 means the first level was just won.
-  return LevelManager::Instance()->Level() == 1 ? "/1" : "/10";
+  return LevelManager::Instance(engine())->Level() == 1 ? "/1" : "/10";
 }
 
 void ResultPanel::ShowPanel() {
-  TweenSystem& tweens = engine().tweens();
-  Sequence seq = tweens.CreateSequence().SetLink(objectId().Key());
+  Sequence seq = OwnedSequence(*this);
   if (Image* back = gameObject().GetComponent<Image>()) {
-    seq.Append(tweens.To(MemberFloat<&Image::alpha, &Image::SetAlpha>(*back), kFadeAlpha, kFadeSeconds)
-                   .SetEase(Ease::Linear)
-                   .SetLink(back->objectId().Key()));
+    seq.Append(TweenMember<&Image::alpha, &Image::SetAlpha>(*back, kFadeAlpha, kFadeSeconds).SetEase(Ease::Linear));
   }
   auto transformOf = [](const Ref<RectTransform>& r) -> Transform* { return r ? &r->transform() : nullptr; };
   Transform* lines[] = {transformOf(timeTextTransform), transformOf(waveTextTransform),
@@ -75,20 +73,20 @@ void ResultPanel::CountLine(Line line) {
   switch (line) {
     case Line::Time:
       label = timeText.Get();
-      if (UIManager* ui = UIManager::Instance(); ui && ui->wavePanel) target = ui->wavePanel->count;
+      if (UIManager* ui = UIManager::Instance(engine()); ui && ui->wavePanel) target = ui->wavePanel->count;
       break;
     case Line::Wave:
       label = waveText.Get();
       start = 1;
-      target = EnemyManager::Instance()->waveCount + 1;
+      target = EnemyManager::Instance(engine())->waveCount + 1;
       break;
     case Line::Enemy:
       label = enemyText.Get();
-      target = EnemyManager::Instance()->enemyCount;
+      target = EnemyManager::Instance(engine())->enemyCount;
       break;
     case Line::Gold:
       label = goldText.Get();
-      target = static_cast<int>(EconomyManager::Instance()->Coin());  // truncated towards zero
+      target = static_cast<int>(EconomyManager::Instance(engine())->Coin());  // truncated towards zero
       break;
   }
   if (!label) return;

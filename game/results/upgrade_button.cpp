@@ -5,7 +5,7 @@
 #include "game/core/game_manager.h"
 #include "game/results/ui_greyscale.h"
 #include "game/core/upgrade_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -32,8 +32,8 @@ void UpgradeButton::OnCreate() {
   if (Button* button = gameObject().GetComponent<Button>())
     button->onClick.Subscribe(*this, [this] { CheckUpgrade(); });
   GameObject* self = &gameObject();
-  EconomyManager::Instance()->OnCoinChange.Subscribe(*self, [this] { CheckCost(); });
-  GameManager::Instance()->OnGameSuccess.Subscribe(*self, [this] { SetLevel(0); });
+  EconomyManager::Instance(engine())->OnCoinChange.Subscribe(*self, [this] { CheckCost(); });
+  GameManager::Instance(engine())->OnGameSuccess.Subscribe(*self, [this] { SetLevel(0); });
   SetLevel(Level());
   DoUpgrade();  // the UpgradeManager holds the stored level's value before anything reads it
   CheckCost();
@@ -51,10 +51,10 @@ void UpgradeButton::DoUpgrade() {
 
 void UpgradeButton::CheckUpgrade() {
   const std::optional<int> price = PriceAt(Level());
-  EconomyManager* economy = EconomyManager::Instance();
+  EconomyManager* economy = EconomyManager::Instance(engine());
   if (!price || economy->Coin() < static_cast<float>(*price)) return;
   if (Level() >= maxLevel) return;
-  AudioManager::Instance()->PlaySound(AudioManager::SoundClip::Button);
+  AudioManager::Instance(engine())->PlaySound(AudioManager::SoundClip::Button);
   SetLevel(Level() + 1);
   DoUpgrade();
   UpgradeAnim();
@@ -64,7 +64,7 @@ void UpgradeButton::CheckUpgrade() {
 
 void UpgradeButton::CheckCost() {
   const std::optional<int> price = PriceAt(Level());
-  const bool affordable = price && EconomyManager::Instance()->Coin() >= static_cast<float>(*price);
+  const bool affordable = price && EconomyManager::Instance(engine())->Coin() >= static_cast<float>(*price);
   if (auto* grey = gameObject().GetComponent<UIGreyscale>()) grey->SetActive(affordable);
   if (Button* button = gameObject().GetComponent<Button>()) button->SetInteractable(affordable);
 }
@@ -75,8 +75,8 @@ void UpgradeButton::UpgradeAnim() {
   DoScale(t, Vec3{-0.1f, -0.1f, -0.1f}, 0.06f).SetRelative().SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
 }
 
-void DamageUpgrade::SetUpgrade() { UpgradeManager::Instance()->damageValue = currentValue + kBonus; }
-void HpUpgrade::SetUpgrade() { UpgradeManager::Instance()->hpValue = currentValue; }
-void RateUpgrade::SetUpgrade() { UpgradeManager::Instance()->rateValue = currentValue; }
+void DamageUpgrade::SetUpgrade() { UpgradeManager::Instance(engine())->damageValue = currentValue + kBonus; }
+void HpUpgrade::SetUpgrade() { UpgradeManager::Instance(engine())->hpValue = currentValue; }
+void RateUpgrade::SetUpgrade() { UpgradeManager::Instance(engine())->rateValue = currentValue; }
 
 }  // namespace hs::game

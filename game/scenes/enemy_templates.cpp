@@ -16,14 +16,9 @@ namespace hs::game {
 
 namespace {
 
-const ParticlePreset& Preset(std::string_view name) {
-  static const ParticlePresetLibrary library = ParticlePresetLibrary::BuiltIn();
-  return *library.Find(name);
-}
-
 // An effect on an object that is shown only while it plays (PlayEffect shows it).
-ParticlePreset HidingWhenDone(std::string_view name) {
-  ParticlePreset p = Preset(name);
+ParticlePreset HidingWhenDone(const GameContent& content, std::string_view name) {
+  ParticlePreset p = EffectPreset(content, name);
   p.playOnAwake = false;
   p.stopAction = StopAction::Disable;
   return p;
@@ -88,7 +83,7 @@ void BuildEnemy(GameObject& root, const GameContent& content, const EnemyContent
   }
   GameObject& hitPoint = Child(root, "HitPoint", def.hitPoint);
   GameObject& hitEffect = Child(hitPoint, "HitEffect", {});
-  ParticleSystem& hitPart = hitEffect.AddComponent<ParticleSystem>(HidingWhenDone("hit"));
+  ParticleSystem& hitPart = hitEffect.AddComponent<ParticleSystem>(HidingWhenDone(content, "hit"));
   hitEffect.SetActive(false);
   GameObject& hand = Child(root, "Hand", def.spawnPoint);
   // Speed lines streaming behind a fast walker: glowing meshes, which cost nothing per frame (a
@@ -102,7 +97,7 @@ void BuildEnemy(GameObject& root, const GameContent& content, const EnemyContent
   }
   trail.SetActive(false);  // the fast walk type shows it
   GameObject& fire = Child(root, "Fire", {0, def.colliderHeight * 0.5f, 0});
-  ParticleSystem& flames = fire.AddComponent<ParticleSystem>(HidingWhenDone("fire"));
+  ParticleSystem& flames = fire.AddComponent<ParticleSystem>(HidingWhenDone(content, "fire"));
   fire.AddComponent<FireParticleControl>();
   fire.SetActive(false);
 
@@ -143,15 +138,17 @@ void BuildEnemy(GameObject& root, const GameContent& content, const EnemyContent
 
 }  // namespace
 
-TemplateRef MakeThrownBallTemplate(const EnemyContent& ec) {
+TemplateRef MakeThrownBallTemplate(const GameContent& content) {
+  const EnemyContent& ec = *content.enemies;
   auto tpl = std::make_shared<SpawnTemplate>();
   tpl->name = "EnemyBall";
   const float d = ec.thrownBallDiameter;
   const float force = ec.thrownBallForce;
   const Color color = ec.thrownBallColor;
-  tpl->build = [d, force, color](GameObject& root) {
+  const ParticlePreset trail = EffectPreset(content, "trail");
+  tpl->build = [d, force, color, trail](GameObject& root) {
     root.AddComponent<MeshRenderer>(MeshShape::Ball, Vec3{d, d, d}, color);
-    root.AddComponent<ParticleSystem>(Preset("trail"));
+    root.AddComponent<ParticleSystem>(trail);
     BallEnemy& ball = root.AddComponent<BallEnemy>();
     ball.force = force;
     ball.radius = d / 2;
@@ -159,19 +156,21 @@ TemplateRef MakeThrownBallTemplate(const EnemyContent& ec) {
   return tpl;
 }
 
-TemplateRef MakeBombTemplate(const EnemyContent& ec) {
+TemplateRef MakeBombTemplate(const GameContent& content) {
+  const EnemyContent& ec = *content.enemies;
   auto tpl = std::make_shared<SpawnTemplate>();
   tpl->name = "BombExplosion";
   const float radius = ec.bombRadius;
   const float damage = ec.bombDamage;
   const uint32_t mask = ec.EnemyMask();
-  tpl->build = [radius, damage, mask](GameObject& root) {
+  const ParticlePreset explosion = EffectPreset(content, "explosion");
+  tpl->build = [radius, damage, mask, explosion](GameObject& root) {
     BombBallExplosion& blast = root.AddComponent<BombBallExplosion>();
     blast.radius = radius;
     blast.mask = mask;
     blast.damage = damage;
     // Plays as it is made and removes the object when its smoke is gone.
-    root.AddComponent<ParticleSystem>(Preset("explosion"));
+    root.AddComponent<ParticleSystem>(explosion);
   };
   return tpl;
 }
@@ -180,8 +179,8 @@ TemplateRef MakeEnemyTemplate(const GameContent& content, const EnemyTemplateDef
   auto tpl = std::make_shared<SpawnTemplate>();
   tpl->name = def.name;
   const EnemyContent& ec = *content.enemies;
-  TemplateRef thrownBall = def.isRanger ? MakeThrownBallTemplate(ec) : nullptr;
-  TemplateRef bomb = MakeBombTemplate(ec);
+  TemplateRef thrownBall = def.isRanger ? MakeThrownBallTemplate(content) : nullptr;
+  TemplateRef bomb = MakeBombTemplate(content);
   tpl->build = [&content, &ec, def, thrownBall, bomb](GameObject& root) {
     BuildEnemy(root, content, ec, def, thrownBall, bomb);
   };

@@ -25,9 +25,9 @@ namespace hs::game {
 
 [[nodiscard]] TemplateRef MakeEnemyTemplate(const GameContent& content, const EnemyTemplateDef& def);
 // What a ranger throws.
-[[nodiscard]] TemplateRef MakeThrownBallTemplate(const EnemyContent& content);
+[[nodiscard]] TemplateRef MakeThrownBallTemplate(const GameContent& content);
 // The explosion a bomb ball makes.
-[[nodiscard]] TemplateRef MakeBombTemplate(const EnemyContent& content);
+[[nodiscard]] TemplateRef MakeBombTemplate(const GameContent& content);
 // The trigger shape tagged "Wall" that stops the enemies, on the wall's body.
 void AddWallTrigger(GameObject& wallBody, const EnemyContent& content);
 

@@ -56,12 +56,6 @@ UIParticleSettings BurstSettings(const UIBurstDef& d) {
   return s;
 }
 
-ParticlePreset Preset(std::string_view name) {
-  static const ParticlePresetLibrary library = ParticlePresetLibrary::BuiltIn();
-  const ParticlePreset* p = library.Find(name);
-  return p ? *p : ParticlePreset{};
-}
-
 // The pickup templates, made once per loaded content and shared by every caller.
 struct FieldTemplates {
   std::weak_ptr<const FieldContent> owner;
@@ -105,10 +99,10 @@ TemplateRef BuildCoin(const FieldContent& f) {
   return tpl;
 }
 
-TemplateRef BuildXp(const FieldContent& f) {
+TemplateRef BuildXp(const GameContent& content, const FieldContent& f) {
   auto tpl = std::make_shared<SpawnTemplate>();
   tpl->name = "XP";
-  ParticlePreset preset = Preset(f.xp.effect);
+  ParticlePreset preset = EffectPreset(content, f.xp.effect);
   preset.playOnAwake = true;
   preset.looping = false;
   preset.stopAction = StopAction::Destroy;  // a short sparkle that removes itself
@@ -120,10 +114,10 @@ TemplateRef BuildXp(const FieldContent& f) {
   return tpl;
 }
 
-TemplateRef BuildBarrel(const FieldContent& f) {
+TemplateRef BuildBarrel(const GameContent& content, const FieldContent& f) {
   auto effect = std::make_shared<SpawnTemplate>();
   effect->name = "BarrelExplosion";
-  ParticlePreset preset = Preset(f.barrel.explosionEffect);
+  ParticlePreset preset = EffectPreset(content, f.barrel.explosionEffect);
   preset.playOnAwake = true;
   preset.stopAction = StopAction::None;  // the barrel removes it 5 s after the blast
   effect->build = [preset](GameObject& root) { root.AddComponent<ParticleSystem>(preset); };
@@ -185,7 +179,7 @@ FieldTemplates TemplatesFor(const GameContent& content) {
   std::erase_if(made, [](const FieldTemplates& t) { return t.owner.expired(); });
   for (const FieldTemplates& t : made)
     if (t.owner.lock() == field) return t;
-  made.push_back({field, BuildCoin(*field), BuildXp(*field), BuildBarrel(*field)});
+  made.push_back({field, BuildCoin(*field), BuildXp(content, *field), BuildBarrel(content, *field)});
   return made.back();
 }
 
@@ -351,7 +345,7 @@ Highlight BuildHighlightOverlay(Engine& e, Transform* canvas, const char* name, 
 void BuildTutorialOverlays(Engine& e, const Hud& hud, const GameContent& content) {
   const FieldContent& f = Field(content);
   const TutorialContentDef& t = f.tutorial;
-  Tutorial* tutorial = Tutorial::Instance();
+  Tutorial* tutorial = Tutorial::Instance(e);
   tutorial->barrel = TemplatesFor(content).barrel;
   tutorial->secondImage = Ref<Image>(FindHudImage(hud, t.secondImage));
   tutorial->thirdImage = Ref<Image>(FindHudImage(hud, t.thirdImage));

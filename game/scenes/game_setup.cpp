@@ -34,8 +34,11 @@ void InstallGame(Engine& engine, const GameSetup& setup) {
   TraceStoreWrites(engine);
   TraceAnalytics(engine);
   // The analytics log lives in the save directory too, so only the copy of the game that holds the
-  // directory's lock appends to it: two copies would interleave their lines.
-  if (!setup.saveDir.empty() && engine.store().Open(setup.saveDir)) engine.analytics().Open(setup.saveDir);
+  // directory's lock appends to it: two copies would interleave their lines. A folder that takes no
+  // file, or a full disk, is told by the store, which writes there on every save; the log says only
+  // what is wrong with its own file, so each fault gets one line.
+  if (!setup.saveDir.empty() && engine.store().Open(setup.saveDir))
+    engine.analytics().Open(setup.saveDir, Analytics::FolderProblems::LeftToOwner);
   engine.analytics().SetInitDelay(content->settings.analyticsInitSeconds);
 
   UISystem& ui = UISystem::Install(engine);

@@ -22,7 +22,7 @@
 #include "game/scenes/subsystem_parts.h"
 #include "game/tutorial/tutorial.h"
 #include "game/scenes/ui_build.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 #include "game/skills/skill_panel.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/camera.h"
@@ -121,18 +121,18 @@ void BuildLowerHud(Engine& e, Hud& hud, Ref<GameObject> levelTitle) {
   Button& start = ui::AddButton(e, "StartButton", hud.canvas, {{0.5f, 1}, {0, -120}, {560, 170}, {0.5f, 1}}, "PLAY",
                                 "button", kGreen);
   // The start control and the level's title go away once play has started.
-  start.onClick.Subscribe(start, [ref = Ref<Button>(start), levelTitle] {
-    if (GameManager* gm = GameManager::Instance()) gm->StartGame();
+  start.onClick.Subscribe(start, [&e, ref = Ref<Button>(start), levelTitle] {
+    if (GameManager* gm = GameManager::Instance(e)) gm->StartGame();
     if (ref) ref->gameObject().SetActive(false);
     if (GameObject* title = levelTitle.Get()) title->SetActive(false);
   });
 
   hud.successPanel = BuildResultPanel(e, hud.canvas, "SuccessPanel", "LEVEL CLEARED!", "NextButton", "NEXT", kGreen);
   Button* next = hud.successPanel->transform().Find("NextButton")->gameObject().GetComponent<Button>();
-  next->onClick.Subscribe(*next, [] { GameManager::Instance()->NextLevelRestart(); });
+  next->onClick.Subscribe(*next, [&e] { GameManager::Instance(e)->NextLevelRestart(); });
   hud.failPanel = BuildResultPanel(e, hud.canvas, "FailPanel", "WALL DESTROYED", "RetryButton", "RETRY", kOrange);
   Button* retry = hud.failPanel->transform().Find("RetryButton")->gameObject().GetComponent<Button>();
-  retry->onClick.Subscribe(*retry, [] { LevelManager::Instance()->RestartLevel(); });
+  retry->onClick.Subscribe(*retry, [&e] { LevelManager::Instance(e)->RestartLevel(); });
 
   RectTransform& skills = ui::Stretch(e, "SkillPanel", hud.canvas);
   hud.skillPanel = &skills.gameObject().AddComponent<SkillPanel>();
@@ -147,7 +147,7 @@ void BuildCameras(Engine& e, const GameContent& content) {
     main.transform().SetPosition(content.cameras[0].position);
     main.transform().SetEulerAngles(content.cameras[0].euler);
   }
-  CameraManager* cams = CameraManager::Instance();
+  CameraManager* cams = CameraManager::Instance(e);
   for (const CameraDef& def : content.cameras) {
     GameObject& o = e.CreateObject(def.name);
     o.transform().SetPosition(def.position);

@@ -20,12 +20,12 @@ class LevelHandOver final : public Component {
  public:
   void OnCreate() override {
     const Level& level = *gameObject().GetComponent<Level>();
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::Instance(engine());
     ui->wallHealthText = level.currentWallHealthText;
     ui->currentHealthSlider = level.wallSlider;
-    EnemyManager::Instance()->enemyList = level.enemies;
-    CameraManager::Instance()->OpenCam(level.camIndex);
-    EnemyManager::Instance()->range = level.range;
+    EnemyManager::Instance(engine())->enemyList = level.enemies;
+    CameraManager::Instance(engine())->OpenCam(level.camIndex);
+    EnemyManager::Instance(engine())->range = level.range;
   }
 };
 

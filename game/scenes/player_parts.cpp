@@ -21,7 +21,7 @@
 #include "game/scenes/ui_build.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_effects.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 #include "game/skills/skill_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
@@ -37,25 +37,19 @@ namespace {
 const char* const kShooterNames[] = {"NormalShooter", "FireShooter", "BombShooter"};
 const Color kPromptColor{1.0f, 0.84f, 0.2f};
 
-const ParticlePreset* BuiltInPreset(std::string_view name) {
-  static const ParticlePresetLibrary library = ParticlePresetLibrary::BuiltIn();
-  return library.Find(name);
-}
-
-void AddEffect(GameObject& parent, const char* name, std::string_view preset, Vec3 at) {
-  const ParticlePreset* p = BuiltInPreset(preset);
-  if (!p) return;
+void AddEffect(GameObject& parent, const char* name, const ParticlePreset& preset, Vec3 at) {
   GameObject& o = parent.engine().CreateObject(name, &parent.transform());
   o.transform().SetLocalPosition(at);
-  o.AddComponent<ParticleSystem>(*p);
+  o.AddComponent<ParticleSystem>(preset);
 }
 
 // ---- balls ----------------------------------------------------------------------------------------
 
-TemplateRef MakeBallTemplate(const BallDef& def) {
+TemplateRef MakeBallTemplate(const GameContent& content, const BallDef& def) {
   auto tpl = std::make_shared<SpawnTemplate>();
   tpl->name = def.name;
-  tpl->build = [def](GameObject& root) {
+  const ParticlePreset trail = EffectPreset(content, "trail");
+  tpl->build = [def, trail](GameObject& root) {
     root.AddComponent<Ball>().SetKind(def.isBomb, def.isFire);
     // A basketball with seams; the bomb is a plain black sphere with a lit fuse, so the three
     // kinds read apart at a glance.
@@ -70,7 +64,7 @@ TemplateRef MakeBallTemplate(const BallDef& def) {
                                       Vec3{0, r + 0.3f, 0})
           .emissive = 1;
     }
-    if (def.trail) AddEffect(root, "Trail", "trail", {});
+    if (def.trail) AddEffect(root, "Trail", trail, {});
   };
   return tpl;
 }
@@ -110,7 +104,7 @@ void BuildModel(GameObject& o, const CharacterDef& def, float facing) {
 }
 
 void BuildCharacter(GameObject& roster, CharacterControl& control, const CharacterDef& def, const RosterSlot& slot,
-                    size_t position, float wallZ, const std::vector<TemplateRef>& balls) {
+                    size_t position, float wallZ, const std::vector<TemplateRef>& balls, const ParticlePreset& levelUp) {
   Engine& e = roster.engine();
   GameObject& o = e.CreateObject(kShooterNames[position], &roster.transform());
   o.transform().SetLocalPosition({slot.position.x, slot.position.y, wallZ + slot.position.z});
@@ -140,7 +134,7 @@ void BuildCharacter(GameObject& roster, CharacterControl& control, const Charact
   hand.transform().SetLocalPosition(Rotate(Quat::Euler(0, facing, 0), Vec3{0.5f, 0.85f * def.height, 0.35f}));
   shooter->spawnPoint = Ref<Transform>(&hand.transform());
 
-  AddEffect(o, "LevelUp", "levelup", {0, 0.1f, 0});
+  AddEffect(o, "LevelUp", levelUp, {0, 0.1f, 0});
   if (Transform* sparkle = o.transform().Find("LevelUp"))
     shooter->levelUpPart = Ref<ParticleSystem>(sparkle->gameObject().GetComponent<ParticleSystem>());
 
@@ -256,10 +250,11 @@ void BuildPlayerLevelParts(Level& level, GameObject& root, const GameContent& co
   if (!control || !roster || !chosen) return;  // the content check gives every level a roster
 
   std::vector<TemplateRef> balls;
-  for (const BallDef& b : player->balls) balls.push_back(MakeBallTemplate(b));
+  for (const BallDef& b : player->balls) balls.push_back(MakeBallTemplate(content, b));
   for (size_t i = 0; i < chosen->slots.size(); ++i) {
     const RosterSlot& slot = chosen->slots[i];
-    BuildCharacter(roster->gameObject(), *control, player->characters[slot.character], slot, i, def.wallZ, balls);
+    BuildCharacter(roster->gameObject(), *control, player->characters[slot.character], slot, i, def.wallZ, balls,
+                   EffectPreset(content, "levelup"));
   }
 }
 
@@ -268,7 +263,7 @@ void BuildPlayerSceneParts(Engine& engine, const Hud& hud, const GameContent& co
   if (!player || !hud.canvas) return;
   std::vector<Ref<SkillBar>> bars = BuildSkillBars(engine, hud.canvas, *player);
   SkillManager* skills = engine.FindObjectOfType<SkillManager>();
-  if (!skills) skills = SkillManager::Instance();
+  if (!skills) skills = SkillManager::Instance(engine);
   skills->SetSkillBars(std::move(bars));
   if (hud.skillPanel) BuildCards(engine, *hud.skillPanel, BuildDeck(engine, *player), player->cardPrompt);
 }

@@ -23,7 +23,7 @@ void InstallServices(Engine& engine, const GameSetup& setup) {
     Trace& trace = engine.trace();
     if (!trace.enabled()) return;
     // The effect's id (WallHit, Button, ...) when the clip is one of the sound effects.
-    const AudioManager* effects = AudioManager::Existing();
+    const AudioManager* effects = AudioManager::Existing(engine);
     const std::string_view id = effects ? effects->IdOf(clip) : std::string_view{};
     if (id.empty()) trace.Emit("sound", {{"clip", clip.name()}, {"pitch", pitch}, {"volume", volume}});
     else trace.Emit("sound", {{"id", id}, {"clip", clip.name()}, {"pitch", pitch}, {"volume", volume}});

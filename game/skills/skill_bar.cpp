@@ -2,22 +2,22 @@
 
 #include <cmath>
 
-#include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/content/skill_kinds.h"
 #include "game/core/upgrade_manager.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
 namespace {
 
-// The level has ended (won or lost). Asked without making a GameManager: a bar alone runs on.
-bool GameFinished() {
-  const GameManager* game = GameManager::Existing();
-  return game && game->gameStatus == GameManager::GameStatus::FINISH;
+// The level has ended (won or lost). Asked without making a SkillManager: a bar alone runs on.
+bool GameFinished(Engine& engine) {
+  const SkillManager* skills = SkillManager::Existing(engine);
+  return skills && skills->isGameFinish;
 }
 
 }  // namespace
@@ -55,29 +55,25 @@ void SkillBar::StartLoop() {
 }
 
 float SkillBar::EffectivePeriod() const noexcept {
-  const UpgradeManager* upgrades = UpgradeManager::Instance();
+  const UpgradeManager* upgrades = UpgradeManager::Instance(engine());
   const float period = PeriodAfter(needTime, 0, upgrades ? upgrades->rateValue : 0);
   // Not `period > floor ? ...`: a NaN period also gets the floor.
   return period >= kMinSkillPeriod ? period : kMinSkillPeriod;
 }
 
 void SkillBar::FillNewImage() {
-  if (GameFinished()) return;  // the level is over: the bar stops for good
+  if (GameFinished(engine())) return;  // the level is over: the bar stops for good
   periodStart_ = engine().clock().time();
   const float period = EffectivePeriod();
   // The period is over when the fill has run down; the bar then waits for an enemy.
   auto done = [self = Ref<SkillBar>(this)] {
-    if (SkillBar* bar = self.Get(); bar && !GameFinished()) bar->checkEnemy_ = true;
+    if (SkillBar* bar = self.Get(); bar && !GameFinished(bar->engine())) bar->checkEnemy_ = true;
   };
-  TweenSystem& tweens = engine().tweens();
   if (Image* image = fill.Get()) {
     image->SetFillAmount(1);
-    tweens.To(MemberFloat<&Image::fillAmount, &Image::SetFillAmount>(*image), 0, period)
-        .SetEase(Ease::Linear)
-        .SetLink(image->objectId().Key())
-        .OnComplete(done);
+    TweenMember<&Image::fillAmount, &Image::SetFillAmount>(*image, 0, period).SetEase(Ease::Linear).OnComplete(done);
   } else {
-    tweens.DelayedCall(period, done).SetLink(objectId().Key());
+    DelayedCall(*this, period, done).SetTarget(objectId().Key());
   }
 }
 

@@ -3,49 +3,48 @@
 #include "game/core/level_manager.h"
 #include "game/core/character_control.h"
 #include "game/core/player.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 
 namespace hs::game {
 
-CharacterControl* SceneRoster() {
-  Engine* engine = Engine::Current();
-  const Level* level = engine ? engine->FindObjectOfType<Level>() : nullptr;
+CharacterControl* SceneRoster(Engine& engine) {
+  const Level* level = engine.FindObjectOfType<Level>();
   return level ? level->characterControl.Get() : nullptr;
 }
 
 namespace {
 
-void AddDamage(int charIndex) {
-  if (CharacterControl* roster = SceneRoster()) roster->AddDamage(charIndex, kSkillDamage);
+void AddDamage(Engine& engine, int charIndex) {
+  if (CharacterControl* roster = SceneRoster(engine)) roster->AddDamage(charIndex, kSkillDamage);
 }
 
-void ShortenBar(int bar) {
-  if (SkillManager* skills = SkillManager::Instance()) skills->ChangeTime(bar, kSkillRateSeconds);
+void ShortenBar(Engine& engine, int bar) {
+  if (SkillManager* skills = SkillManager::Instance(engine)) skills->ChangeTime(bar, kSkillRateSeconds);
 }
 
-void ShowCharacter(int position) {
-  if (CharacterControl* roster = SceneRoster()) roster->Show(position);
+void ShowCharacter(Engine& engine, int position) {
+  if (CharacterControl* roster = SceneRoster(engine)) roster->Show(position);
 }
 
-void AddBall(int charIndex, int ball) {
-  if (CharacterControl* roster = SceneRoster()) roster->AddBall(charIndex, ball);
+void AddBall(Engine& engine, int charIndex, int ball) {
+  if (CharacterControl* roster = SceneRoster(engine)) roster->AddBall(charIndex, ball);
 }
 
 }  // namespace
 
-void NormalBallDamage::SetSkill(int charIndex) { AddDamage(charIndex); }
-void FireBallDamage::SetSkill(int charIndex) { AddDamage(charIndex); }
-void BombBallDamage::SetSkill(int charIndex) { AddDamage(charIndex); }
-void NormalBallRate::SetSkill(int /*charIndex*/) { ShortenBar(0); }
-void FireBallRate::SetSkill(int /*charIndex*/) { ShortenBar(1); }
-void BombBallRate::SetSkill(int /*charIndex*/) { ShortenBar(2); }
-void FireBall::SetSkill(int /*charIndex*/) { ShowCharacter(1); }
-void BombBall::SetSkill(int /*charIndex*/) { ShowCharacter(2); }
-void DoubleShot::SetSkill(int charIndex) { AddBall(charIndex, 1); }
-void TripleShot::SetSkill(int charIndex) { AddBall(charIndex, 2); }
+void NormalBallDamage::SetSkill(int charIndex) { AddDamage(engine(), charIndex); }
+void FireBallDamage::SetSkill(int charIndex) { AddDamage(engine(), charIndex); }
+void BombBallDamage::SetSkill(int charIndex) { AddDamage(engine(), charIndex); }
+void NormalBallRate::SetSkill(int /*charIndex*/) { ShortenBar(engine(), 0); }
+void FireBallRate::SetSkill(int /*charIndex*/) { ShortenBar(engine(), 1); }
+void BombBallRate::SetSkill(int /*charIndex*/) { ShortenBar(engine(), 2); }
+void FireBall::SetSkill(int /*charIndex*/) { ShowCharacter(engine(), 1); }
+void BombBall::SetSkill(int /*charIndex*/) { ShowCharacter(engine(), 2); }
+void DoubleShot::SetSkill(int charIndex) { AddBall(engine(), charIndex, 1); }
+void TripleShot::SetSkill(int charIndex) { AddBall(engine(), charIndex, 2); }
 
 void NormalBallRicochet::SetSkill(int charIndex) {
-  if (CharacterControl* roster = SceneRoster())
+  if (CharacterControl* roster = SceneRoster(engine()))
     if (Player* p = roster->Character(charIndex)) p->isRicochet = true;
 }
 

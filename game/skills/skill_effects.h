@@ -68,8 +68,8 @@ class NormalBallRicochet final : public SkillBase {
   void SetSkill(int charIndex) override;
 };
 
-// The scene's roster (through its Level), or null.
-[[nodiscard]] CharacterControl* SceneRoster();
+// The roster of the engine's scene (through its Level), or null.
+[[nodiscard]] CharacterControl* SceneRoster(Engine& engine);
 
 // Adds the effect of that name (one of kSkillKinds) to `object`; null for a name not in the table.
 SkillBase* AddSkillEffect(GameObject& object, std::string_view kind);

@@ -1,4 +1,4 @@
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 
 #include "game/skills/skill_bar.h"
 

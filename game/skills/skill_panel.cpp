@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -25,16 +26,12 @@ Tween FadeCard(GameObject& card, float from, float to, float seconds) {
   CanvasGroup* group = card.GetComponent<CanvasGroup>();
   if (!group) return {};
   group->SetAlpha(from);
-  return card.engine()
-      .tweens()
-      .To(MemberFloat<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(*group), to, seconds)
-      .SetUpdate(true)
-      .SetLink(card.id().Key());
+  return TweenMember<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(*group, to, seconds).SetUpdate(true);
 }
 
 // The level has been won or lost. Asked without making a GameManager.
-bool LevelEnded() {
-  const GameManager* game = GameManager::Existing();
+bool LevelEnded(Engine& engine) {
+  const GameManager* game = GameManager::Existing(engine);
   return game && game->gameStatus == GameManager::GameStatus::FINISH;
 }
 
@@ -100,7 +97,7 @@ void SkillButton::TouchButton() {
   if (!card || !dealer) return;
   // One pick per opening: no other card answers until the next dealing.
   dealer->CloseCard();
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundClip::Button);
+  if (AudioManager* audio = AudioManager::Instance(engine())) audio->PlaySound(AudioManager::SoundClip::Button);
   dealer->Take(*card);
   Trace& trace = engine().trace();
   if (trace.enabled())
@@ -142,7 +139,7 @@ void SkillPanel::OnEnable() {
     if (!panel) return;
     // The bar can fill in the very frame the level ends (the last coin's experience and the blow
     // that breaks the wall): then there is no choice left to make (see Update).
-    if (LevelEnded()) {
+    if (LevelEnded(panel->engine())) {
       panel->Dismiss();
       return;
     }
@@ -161,7 +158,7 @@ void SkillPanel::OnEnable() {
       });
     }
     panel->engine().clock().SetTimeScale(0);
-    if (UIManager* ui = UIManager::Instance()) ui->isGameStop = true;
+    if (UIManager* ui = UIManager::Instance(panel->engine())) ui->isGameStop = true;
   });
 }
 
@@ -191,22 +188,22 @@ void SkillPanel::ButtonAnim() {
 // declared on the next frame, paused or not. Holding the game then would freeze the result panel's
 // count-up, drawn over the cards, so that its button never shows and neither can be tapped.
 void SkillPanel::Update() {
-  if (!LevelEnded()) return;
+  if (!LevelEnded(engine())) return;
   Dismiss();
   engine().clock().SetTimeScale(1);  // the hold was the cards'
 }
 
 void SkillPanel::Dismiss() {
-  if (UIManager* ui = UIManager::Instance()) ui->isGameStop = false;
+  if (UIManager* ui = UIManager::Instance(engine())) ui->isGameStop = false;
   if (GameObject* temp = tempImage.Get()) temp->SetActive(false);
   gameObject().SetActive(false);
 }
 
 void SkillPanel::Close() {
-  if (UIManager* ui = UIManager::Instance()) ui->isGameStop = false;
+  if (UIManager* ui = UIManager::Instance(engine())) ui->isGameStop = false;
   engine().clock().SetTimeScale(1);  // fast time that was on before the cards is not restored
   gameObject().SetActive(false);
-  if (UIManager* ui = UIManager::Instance())
+  if (UIManager* ui = UIManager::Instance(engine()))
     if (WavePanel* panel = ui->wavePanel.Get()) panel->NextLevel();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/effects/cutout_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/object_tweens/transform_tweens.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -63,9 +64,9 @@ void deneme::Update() {
   if (!player) return;
   player->CrossFade("Shoot", kFade);
   // Each press schedules its own return.
-  engine().tweens().DelayedCall(delay, [ref = Ref<ClipPlayer>(player)] {
+  DelayedCall(*this, delay, [ref = Ref<ClipPlayer>(player)] {
     if (ClipPlayer* p = ref.Get()) p->CrossFade("Idle", kFade);
-  }).SetOwner(objectId().Key());
+  });
 }
 
 }  // namespace hs::game

@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/object_tweens/component_tweens.h"
 
 namespace hs::game {
 
@@ -36,14 +37,14 @@ void SetShape(GameObject& object, bool on) {
 }  // namespace
 
 void Tutorial::OnStart() {
-  const int level = LevelManager::Instance()->Level();
+  const int level = LevelManager::Instance(engine())->Level();
   if (level == 0) SetUpTutorialLevel();
   else if (level == 1 && !engine().store().HasKey(kFinishKey)) ScheduleReminder();
 }
 
 void Tutorial::SetUpTutorialLevel() {
-  EconomyManager::Instance()->SetCoin(0);
-  UIManager* ui = UIManager::Instance();
+  EconomyManager::Instance(engine())->SetCoin(0);
+  UIManager* ui = UIManager::Instance(engine());
   ui->isGameStop = true;  // the fast-time control ignores taps until the speed-up step
   if (WavePanel* panel = ui->wavePanel.Get()) {
     // The first skill choice comes with the first experience grant, the second after 50.
@@ -51,7 +52,7 @@ void Tutorial::SetUpTutorialLevel() {
     panel->needLevelValue[0] = 2;
     panel->needLevelValue[1] = 50;
   }
-  EnemyManager* enemies = EnemyManager::Instance();
+  EnemyManager* enemies = EnemyManager::Instance(engine());
   // One wave of 6 enemies, 6 s apart. The level's table has ten waves; whatever its length, one
   // wave is left: removing stops at the last entry instead of running past the list's end.
   if (enemies->waveSpawnCount.empty()) enemies->waveSpawnCount.push_back(0);
@@ -62,12 +63,12 @@ void Tutorial::SetUpTutorialLevel() {
     if (Label* caption = panel->waveText.Get()) caption->SetText("1/1");
   for (int i = 0; i < kWaveEntriesRemoved && enemies->waveSpawnCount.size() > 1; ++i)
     enemies->waveSpawnCount.erase(enemies->waveSpawnCount.begin() + 1);
-  GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { TutorialStart(); });
+  GameManager::Instance(engine())->OnGameStart.Subscribe(*this, [this] { TutorialStart(); });
 }
 
 void Tutorial::ScheduleReminder() {
   // The dial it points at is hidden in the menu and comes on screen with the start of play.
-  GameManager::Instance()->OnGameStart.Subscribe(*this, [this] { ShowReminder(); });
+  GameManager::Instance(engine())->OnGameStart.Subscribe(*this, [this] { ShowReminder(); });
 }
 
 void Tutorial::ShowReminder() {
@@ -76,33 +77,33 @@ void Tutorial::ShowReminder() {
   if (Image* h = hand.Get()) h->gameObject().SetActive(true);
   if (Label* text = tutorialText.Get()) text->SetText(kSpeedUpText);
   engine().store().SetInt(kFinishKey, 1);  // stored at once: leaving early does not bring it back
-  engine().tweens().DelayedCall(kReminderSeconds, [this] {
+  DelayedCall(*this, kReminderSeconds, [this] {
     if (GameObject* panel = tutorialPanel.Get(); panel && panel->activeInHierarchy()) panel->SetActive(false);
     if (Label* text = tutorialText.Get()) text->SetText("");
-  }).SetOwner(objectId().Key());
+  });
 }
 
 void Tutorial::TutorialStart() {
-  engine().tweens().DelayedCall(kShotTimerDelay, [this] {
+  DelayedCall(*this, kShotTimerDelay, [this] {
     if (LevelEnded()) return;
     ShowPanel(tutorialPanel, true);
     FitHole(secondImage);
     if (Image* h = hand.Get()) h->gameObject().SetActive(false);
     if (Label* text = tutorialText1.Get()) text->SetText(kShotTimerText);
     SetTimeScale(0);
-    engine().tweens().DelayedCall(kShotTimerPause, [this] {
+    DelayedCall(*this, kShotTimerPause, [this] {
       ResumeUnlessHeld();
       ShowPanel(tutorialPanel, false);
       if (Label* text = tutorialText1.Get()) text->SetText("");
-    }, true).SetOwner(objectId().Key());
-  }, true).SetOwner(objectId().Key());
+    }, true);
+  }, true);
 }
 
 void Tutorial::CoinTutorial(Transform& coin) {
   Ref<Transform> coinRef(coin);
-  engine().tweens().DelayedCall(kCoinStepDelay, [this, coinRef] {
+  DelayedCall(*this, kCoinStepDelay, [this, coinRef] {
     if (LevelEnded()) return;
-    UIManager::Instance()->isGameStop = true;
+    UIManager::Instance(engine())->isGameStop = true;
     if (Transform* c = coinRef.Get()) SetShape(c->gameObject(), true);  // the coin can be tapped now
     ShowPanel(tutorialPanel2, true);
     if (Transform* c = coinRef.Get()) {
@@ -111,7 +112,7 @@ void Tutorial::CoinTutorial(Transform& coin) {
     }
     BarrelTutorial();
     SetTimeScale(0);
-  }).SetOwner(objectId().Key());
+  });
 }
 
 void Tutorial::BarrelTutorial() {
@@ -120,7 +121,7 @@ void Tutorial::BarrelTutorial() {
   SetShape(made, false);  // neither tappable nor able to blow up at the wall before its step
   Ref<GameObject> barrelRef(made);
   // Made while the coin step holds the game: the wait starts once the coin has been tapped.
-  engine().tweens().DelayedCall(kBarrelStepDelay, [this, barrelRef] {
+  DelayedCall(*this, kBarrelStepDelay, [this, barrelRef] {
     if (LevelEnded()) return;
     GameObject* b = barrelRef.Get();
     if (!b) {
@@ -133,28 +134,28 @@ void Tutorial::BarrelTutorial() {
     PlaceOver(barrelImage, b->transform());
     OpenWaitingStep(WaitingStep::Barrel, *b);
     SetTimeScale(0);
-  }).SetOwner(objectId().Key());
+  });
 }
 
 void Tutorial::SecondTutorial() {
-  engine().tweens().DelayedCall(kSpeedUpDelay, [this] {
+  DelayedCall(*this, kSpeedUpDelay, [this] {
     if (LevelEnded()) return;
-    UIManager::Instance()->isGameStop = false;  // taps speed time up from here on
+    UIManager::Instance(engine())->isGameStop = false;  // taps speed time up from here on
     ShowPanel(tutorialPanel, true);
     FitHole(thirdImage);
     if (Image* h = hand.Get()) h->gameObject().SetActive(true);
     if (Label* text = tutorialText.Get()) text->SetText(kSpeedUpText);
     FinishTutorial();
     SetTimeScale(0);
-  }).SetOwner(objectId().Key());
+  });
 }
 
 void Tutorial::FinishTutorial() {
-  engine().tweens().DelayedCall(kSpeedUpPause, [this] {
+  DelayedCall(*this, kSpeedUpPause, [this] {
     ResumeUnlessHeld();
     ShowPanel(tutorialPanel, false);
     if (Label* text = tutorialText.Get()) text->SetText("");
-  }, true).SetOwner(objectId().Key());
+  }, true);
 }
 
 void Tutorial::OnCoinTapped() {
@@ -199,7 +200,7 @@ bool Tutorial::WaitingObjectGone() const {
 }
 
 bool Tutorial::LevelEnded() const {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance(engine());
   return gm && gm->gameStatus == GameManager::GameStatus::FINISH;
 }
 
@@ -225,7 +226,7 @@ void Tutorial::LateUpdate() {
 void Tutorial::ResumeUnlessHeld() {
   // A tap during the speed-up pause may resume play, and an experience grant then open the cards;
   // setting 1 there would run the game behind them.
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(engine());
   SkillPanel* cards = ui ? ui->skillPanel.Get() : nullptr;
   if (cards && cards->gameObject().activeInHierarchy()) return;
   SetTimeScale(1);
@@ -256,7 +257,7 @@ void Tutorial::PlaceOver(const Ref<RectTransform>& highlight, const Transform& o
 }
 
 void Tutorial::HighlightForTaps(GameObject* object) {
-  if (UIManager* ui = UIManager::Existing()) ui->highlighted = object ? Ref<GameObject>(*object) : Ref<GameObject>{};
+  if (UIManager* ui = UIManager::Existing(engine())) ui->highlighted = object ? Ref<GameObject>(*object) : Ref<GameObject>{};
 }
 
 }  // namespace hs::game

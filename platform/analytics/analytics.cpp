@@ -34,9 +34,10 @@ Analytics::Analytics() : onMessage(PrintToStderr) {}
 
 Analytics::~Analytics() { Close(); }
 
-bool Analytics::Open(const fs::path& dir) {
+bool Analytics::Open(const fs::path& dir, FolderProblems folder) {
   Close();
   path_.clear();
+  folder_ = folder;
   if (dir.empty()) return false;
   std::error_code ec;
   fs::create_directories(dir, ec);  // a failure shows up as fopen's reason just below
@@ -44,7 +45,11 @@ bool Analytics::Open(const fs::path& dir) {
   // "a+": every write goes to the end, and the last byte can still be read.
   std::FILE* file = std::fopen(path_.c_str(), "a+b");
   if (file == nullptr) {
-    Report("cannot open " + path_.string() + " (" + std::strerror(errno) + "); events are not written");
+    const int error = errno;
+    // Nothing of that name there: the folder would not take a new file, which is the folder's problem.
+    const bool ownFile = fs::exists(fs::symlink_status(path_, ec));
+    if (ownFile || folder_ == FolderProblems::Told)
+      Report("cannot open " + path_.string() + " (" + std::strerror(error) + "); events are not written");
     return false;
   }
   file_ = file;
@@ -111,10 +116,11 @@ void Analytics::Write(const std::string& line) {
   const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
   if (ok) return;
   const int error = errno != 0 ? errno : EIO;
-  // Stop writing after the first failure: one report, and no stream of half lines.
+  // Stop writing after the first failure: one report, and no stream of half lines. A write to a file
+  // that opened fails because of its file system (full, read-only, failing): the folder's problem.
   Close();
-  Report("could not write " + path_.string() + " (" + std::strerror(error) +
-         "); later events are not written");
+  if (folder_ == FolderProblems::Told)
+    Report("could not write " + path_.string() + " (" + std::strerror(error) + "); later events are not written");
 }
 
 void Analytics::Report(const std::string& line) {

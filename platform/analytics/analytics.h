@@ -15,7 +15,9 @@
 //
 // Problems never stop the game: if the file cannot be opened or a write fails, one line says so
 // through onMessage (stderr by default) and later events go to onEvent only. Without Open, or with an
-// empty directory, events go to onEvent only. Needs nlohmann_json (to escape strings).
+// empty directory, events go to onEvent only. A log kept in a folder whose problems another writer
+// already tells (the game's save folder, told by the save store) says only what is wrong with its
+// own file: see FolderProblems. Needs nlohmann_json (to escape strings).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,14 @@ class Analytics {
   static constexpr const char* kFileName = "analytics.jsonl";
   static constexpr float kDefaultInitDelay = 0.5f;
 
+  // Who tells the problems of the folder itself: a new file cannot be made in it, or its file system
+  // refuses a write (full, read-only, failing). A file of the log's name that is there but cannot be
+  // opened (a folder in its place, no right to write it) is the log's own problem, told either way.
+  enum class FolderProblems : std::uint8_t {
+    Told,         // the log says so itself
+    LeftToOwner,  // another writer of the folder, which meets the same problem, says so
+  };
+
   Analytics();
   ~Analytics();
   Analytics(const Analytics&) = delete;
@@ -40,7 +50,7 @@ class Analytics {
 
   // Appends to <dir>/analytics.jsonl from now on, creating the directory if missing; the file is
   // opened once and kept open. Returns whether lines will be written. An empty `dir` just closes.
-  bool Open(const std::filesystem::path& dir);
+  bool Open(const std::filesystem::path& dir, FolderProblems folder = FolderProblems::Told);
   // Flushes and closes the file (also done on destruction); events go to onEvent only afterwards.
   void Close() noexcept;
   [[nodiscard]] bool IsWriting() const noexcept { return file_ != nullptr; }
@@ -78,6 +88,7 @@ class Analytics {
   void Report(const std::string& line);
 
   std::FILE* file_ = nullptr;
+  FolderProblems folder_ = FolderProblems::Told;
   std::filesystem::path path_;
   std::uint64_t sequence_ = 0;
   float delay_ = kDefaultInitDelay;

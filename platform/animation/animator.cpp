@@ -155,7 +155,7 @@ void Animator::Enter(int state, double time, float fadeSeconds) {
 void Animator::AdvanceFade(float dt) noexcept {
   if (previous_ < 0) return;
   fadeElapsed_ += dt;
-  previousTime_ += static_cast<double>(dt) * speed_ * controller_->states()[static_cast<size_t>(previous_)].speed;
+  previousTime_ += static_cast<double>(dt) * controller_->states()[static_cast<size_t>(previous_)].speed;
   if (fadeElapsed_ >= fadeDuration_) previous_ = -1;
 }
 
@@ -237,7 +237,7 @@ void Animator::Advance(float dt) {
   if (!controller_ || state_ < 0 || !(dt > 0)) return;
   (void)TryImmediateTransition();
   AdvanceFade(dt);
-  const double step = static_cast<double>(dt) * speed_ * CurrentStateData()->speed;
+  const double step = static_cast<double>(dt) * CurrentStateData()->speed;
   if (step > 0) PlaySpan(time_, time_ + step);
 }
 

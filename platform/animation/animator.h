@@ -92,10 +92,6 @@ class Animator final : public AnimatedComponent {
   // Weight of the current state, from 0 at the fade's start to 1; 1 when no fade is under way.
   [[nodiscard]] float blendWeight() const noexcept;
 
-  // Multiplies every state's speed; negative values read as 0.
-  [[nodiscard]] float speed() const noexcept { return speed_; }
-  void SetSpeed(float speed) noexcept { speed_ = speed > 0 ? speed : 0; }
-
   void Advance(float dt) override;
 
  private:
@@ -128,7 +124,6 @@ class Animator final : public AnimatedComponent {
   double previousTime_ = 0;
   float fadeDuration_ = 0;
   float fadeElapsed_ = 0;
-  float speed_ = 1;
 };
 
 }  // namespace hs

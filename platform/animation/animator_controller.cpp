@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 
 namespace hs {
 

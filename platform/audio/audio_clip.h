@@ -33,7 +33,6 @@ class AudioClip {
   // Sample i as a float in [-1, 1], whatever the storage.
   [[nodiscard]] float SampleAt(size_t i) const noexcept;
   [[nodiscard]] const std::vector<float>& floatSamples() const noexcept { return floats_; }
-  [[nodiscard]] const std::vector<int16_t>& int16Samples() const noexcept { return ints_; }
   // The samples as 16-bit integers (a copy of the float data, clamped and rounded).
   [[nodiscard]] std::vector<int16_t> ToInt16() const;
 

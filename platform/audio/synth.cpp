@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/core/random.h"
 
 namespace hs {

@@ -42,7 +42,6 @@ class Clock {
   [[nodiscard]] double time() const noexcept { return time_; }
   // Real seconds since the application started (sum of the clamped frame times).
   [[nodiscard]] double unscaledTime() const noexcept { return unscaledTime_; }
-  [[nodiscard]] double realtimeSinceStartup() const noexcept { return unscaledTime_; }
   // Frames started so far; the first frame is 1.
   [[nodiscard]] int64_t frameCount() const noexcept { return frameCount_; }
 

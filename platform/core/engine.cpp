@@ -3,28 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/engine_registry.h"
+
 namespace hs {
 
-namespace {
-Engine* g_current = nullptr;
-uint32_t g_nextSerial = 1;
-// Engines alive, oldest first. When the current one goes, the newest survivor becomes current, so a
-// short-lived engine (a test's second one) does not leave the first without handles.
-std::vector<Engine*>& LiveEngines() {
-  static std::vector<Engine*> live;
-  return live;
-}
-}  // namespace
-
-bool IsAlive(ObjectId id) noexcept { return g_current && g_current->IsAlive(id); }
-GameObject* Resolve(ObjectId id) noexcept { return g_current ? g_current->Resolve(id) : nullptr; }
-
-Engine::Engine() : serial_(g_nextSerial++), trace_(clock_) {
+Engine::Engine() : serial_(engine_registry::Enter(*this)), trace_(clock_) {
   // The frame never waits for the disk: a frame's store changes are written after it, off the
   // frame (step 10 below).
   store_.SetWriteTiming(KeyValueStore::WriteTiming::FrameEnd);
-  g_current = this;
-  LiveEngines().push_back(this);
   clock_.onTimeScaleWrite = [this](float scale) {
     if (trace_.enabled()) trace_.Emit("timeScale", {{"value", scale}});
   };
@@ -32,12 +18,18 @@ Engine::Engine() : serial_(g_nextSerial++), trace_(clock_) {
 
 Engine::~Engine() {
   Shutdown();
-  auto& live = LiveEngines();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  if (g_current == this) g_current = live.empty() ? nullptr : live.back();
+  engine_registry::Leave(serial_);
 }
 
-Engine* Engine::Current() noexcept { return g_current; }
+Ref<Component>& Engine::InstanceSlot(size_t slot) {
+  if (slot >= instances_.size()) instances_.resize(slot + 1);
+  return instances_[slot];
+}
+
+System*& Engine::SystemSlot(size_t slot) {
+  if (slot >= systemsByType_.size()) systemsByType_.resize(slot + 1, nullptr);
+  return systemsByType_[slot];
+}
 
 // ---- the frame ----------------------------------------------------------------------------------
 
@@ -101,56 +93,65 @@ void Engine::RunSystems(SystemPhase phase) {
 }
 
 void Engine::RunStarts() {
-  // A start may activate further components; they start in this same step.
+  // A start may activate further components; they start in this same step. Each round works on
+  // its own batch, so the starts may queue more while it runs.
   while (!startQueue_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(startQueue_);
-    for (Component* c : batch) {
-      if (c->object_->destroyState_ == 2) continue;
+    startBatch_.swap(startQueue_);
+    for (Component* c : startBatch_) {
+      if (c->object_->hasLeftScene()) continue;
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;  // re-queued when it is enabled again
       c->started_ = true;
+      if (c->liveEnabled_) JoinPasses(*c);
       c->OnStart();
     }
+    startBatch_.clear();
   }
 }
 
 void Engine::RunUpdates() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->liveEnabled_) c->Update();
-  }
+  updates_.Run([](Component& c) { c.Update(); });
 }
 
 void Engine::RunLateUpdates() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->liveEnabled_) c->LateUpdate();
-  }
+  lateUpdates_.Run([](Component& c) { c.LateUpdate(); });
+}
+
+void Engine::JoinPasses(Component& c) {
+  if (c.hooks_ & kUpdateHook) updates_.Add(&c, c.serial_);
+  if (c.hooks_ & kLateUpdateHook) lateUpdates_.Add(&c, c.serial_);
+}
+
+void Engine::LeavePasses(Component& c) {
+  if (c.hooks_ & kUpdateHook) updates_.Remove(&c, c.serial_);
+  if (c.hooks_ & kLateUpdateHook) lateUpdates_.Remove(&c, c.serial_);
 }
 
 void Engine::RunDelayedDestroys() {
   if (delayedDestroys_.empty()) return;
   const double dt = clock_.deltaTime();
-  std::vector<DelayedDestroy> due;
+  bool anyDue = false;
   for (DelayedDestroy& d : delayedDestroys_) {
     if (d.startFrame < clock_.frameCount()) d.remaining -= dt;
-    if (d.remaining <= kTimeEpsilon) due.push_back(d);
+    anyDue = anyDue || d.remaining <= kTimeEpsilon;
   }
+  if (!anyDue) return;
+  // Destroy may add delayed destroys (none of them due yet): the due ones are taken out first.
+  dueDestroys_.clear();
+  for (const DelayedDestroy& d : delayedDestroys_)
+    if (d.remaining <= kTimeEpsilon) dueDestroys_.push_back(d.id);
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.remaining <= kTimeEpsilon; });
-  for (const DelayedDestroy& d : due) Destroy(d.id);
+  for (size_t i = 0; i < dueDestroys_.size(); ++i) Destroy(dueDestroys_[i]);
 }
 
 void Engine::EndOfFrame() {
   RunDelayedDestroys();
   // Destruction hooks may destroy more objects; keep going until none is left.
   while (!destroyAtEnd_.empty()) {
-    std::vector<ObjectId> batch;
-    batch.swap(destroyAtEnd_);
-    for (ObjectId id : batch)
+    destroyBatch_.swap(destroyAtEnd_);
+    for (ObjectId id : destroyBatch_)
       if (GameObject* o = Resolve(id)) DestroyTree(*o);
+    destroyBatch_.clear();
   }
   if (pendingScene_ >= 0) {
     const int index = pendingScene_;
@@ -167,7 +168,9 @@ void Engine::SweepComponents() {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->orderIndex_ = i;
     componentsDirty_ = false;
   }
-  std::erase_if(startQueue_, [](Component* c) { return c->object_->destroyState_ == 2; });
+  std::erase_if(startQueue_, [](Component* c) { return c->object_->hasLeftScene(); });
+  updates_.Settle();
+  lateUpdates_.Settle();
   graveyard_.clear();
 }
 
@@ -187,6 +190,7 @@ ObjectId Engine::AllocateSlot(std::unique_ptr<GameObject> object) {
   object->id_ = id;
   slot.object = std::move(object);
   ++liveObjects_;
+  ++objectsMade_;
   return id;
 }
 
@@ -206,6 +210,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     obj.transform_.parent_ = parent;
     parent->children_.push_back(&obj.transform_);
+    obj.transform_.Moved();
   }
   return obj;
 }
@@ -216,6 +221,7 @@ GameObject& Engine::Instantiate(const SpawnTemplate& tpl, Transform* parent) {
   root.transform_.localPosition_ = tpl.position;
   root.transform_.localRotation_ = Normalized(tpl.rotation);
   root.transform_.localScale_ = tpl.scale;
+  root.transform_.Moved();
   if (tpl.build) tpl.build(root);
   EndBatch();
   return root;
@@ -227,6 +233,7 @@ GameObject& Engine::Instantiate(const SpawnTemplate& tpl, Vec3 position, Quat ro
   root.transform_.SetPosition(position);
   root.transform_.SetRotation(rotation);
   root.transform_.localScale_ = tpl.scale;
+  root.transform_.Moved();
   if (tpl.build) tpl.build(root);
   EndBatch();
   return root;
@@ -234,6 +241,7 @@ GameObject& Engine::Instantiate(const SpawnTemplate& tpl, Vec3 position, Quat ro
 
 void Engine::OnComponentAttached(Component& c) {
   c.orderIndex_ = components_.size();
+  c.serial_ = nextComponentSerial_++;
   components_.push_back(&c);
   if (batchDepth_ > 0) {
     batchPending_.push_back(&c);
@@ -243,7 +251,7 @@ void Engine::OnComponentAttached(Component& c) {
   if (!obj.activeInHierarchy()) return;  // created when the object is first activated
   c.created_ = true;
   c.OnCreate();
-  if (c.enabled_ && obj.activeInHierarchy() && obj.destroyState_ != 2) Activate(c);
+  if (c.enabled_ && obj.activeInHierarchy()) Activate(c);
 }
 
 void Engine::EndBatch() {
@@ -254,16 +262,17 @@ void Engine::EndBatch() {
   pending.swap(batchPending_);
   for (Component* c : pending) {
     GameObject& obj = *c->object_;
-    if (obj.destroyState_ == 2 || c->created_ || !obj.activeInHierarchy()) continue;
+    if (obj.hasLeftScene() || c->created_ || !obj.activeInHierarchy()) continue;
     c->created_ = true;
     c->OnCreate();
-    if (c->enabled_ && obj.activeInHierarchy() && obj.destroyState_ != 2 && !c->liveEnabled_) Activate(*c);
+    if (c->enabled_ && obj.activeInHierarchy() && !c->liveEnabled_) Activate(*c);
   }
 }
 
 void Engine::Activate(Component& c) {
   if (c.liveEnabled_) return;
   c.liveEnabled_ = true;
+  if (c.started_) JoinPasses(c);
   c.OnEnable();
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
@@ -274,6 +283,7 @@ void Engine::Activate(Component& c) {
 void Engine::Deactivate(Component& c) {
   if (!c.liveEnabled_) return;
   c.liveEnabled_ = false;
+  if (c.started_) LeavePasses(c);
   c.OnDisable();
 }
 
@@ -285,16 +295,20 @@ void Engine::CollectTree(GameObject& object, std::vector<GameObject*>& out) {
 void Engine::PropagateActivation(GameObject& root, bool becameActive) {
   // The objects whose activeInHierarchy changed: root, and the descendants reached through
   // objects that are active themselves. Collected first, because hooks may change the hierarchy.
-  std::vector<ObjectId> changed;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    changed.push_back(o->id_);
+  // The hooks may show or hide other trees, which run this again: each call works on its own end
+  // of the shared list, by index, and gives it back when done.
+  const size_t first = activationChanged_.size();
+  activationStack_.push_back(&root);
+  while (!activationStack_.empty()) {
+    GameObject* o = activationStack_.back();
+    activationStack_.pop_back();
+    activationChanged_.push_back(o->id_);
     for (Transform* child : o->transform_.children_)
-      if (child->gameObject().activeSelf_) stack.push_back(&child->gameObject());
+      if (child->gameObject().activeSelf_) activationStack_.push_back(&child->gameObject());
   }
-  for (ObjectId id : changed) {
+  const size_t last = activationChanged_.size();
+  for (size_t k = first; k < last; ++k) {
+    const ObjectId id = activationChanged_[k];
     GameObject* o = Resolve(id);
     if (!o) continue;
     if (!becameActive) routines_.StopOwnedBy(id);  // routines end with their object's activity
@@ -314,16 +328,17 @@ void Engine::PropagateActivation(GameObject& root, bool becameActive) {
       if (!IsAlive(id)) break;
     }
   }
+  activationChanged_.resize(first);
 }
 
 void Engine::Destroy(GameObject& object, float delaySeconds) {
-  if (object.destroyState_ == 2) return;
+  if (object.hasLeftScene()) return;
   if (delaySeconds > 0) {
     delayedDestroys_.push_back({object.id_, delaySeconds, clock_.frameCount()});
     return;
   }
-  if (object.destroyState_ != 0) return;
-  object.destroyState_ = 1;
+  if (object.isBeingDestroyed()) return;
+  object.destroyState_ = DestroyState::Marked;
   destroyAtEnd_.push_back(object.id_);
 }
 
@@ -334,11 +349,11 @@ void Engine::Destroy(ObjectId id, float delaySeconds) {
 void Engine::DestroyImmediate(GameObject& object) { DestroyTree(object); }
 
 void Engine::DestroyTree(GameObject& root) {
-  if (root.destroyState_ >= 2) return;
+  if (root.hasLeftScene()) return;
   std::vector<GameObject*> tree;
   CollectTree(root, tree);
-  std::erase_if(tree, [](GameObject* o) { return o->destroyState_ >= 2; });
-  for (GameObject* o : tree) o->destroyState_ = 3;  // dying: hooks may run, nothing re-enters
+  std::erase_if(tree, [](GameObject* o) { return o->hasLeftScene(); });
+  for (GameObject* o : tree) o->destroyState_ = DestroyState::Dying;  // hooks may run, nothing re-enters
 
   // Hooks first, while every object of the tree is still alive and reachable.
   for (GameObject* o : tree)
@@ -352,6 +367,7 @@ void Engine::DestroyTree(GameObject& root) {
   // Then the object's routines and tweens end, its handles go empty and it leaves every list.
   if (Transform* p = root.transform_.parent_) p->DetachChild(&root.transform_);
   root.transform_.parent_ = nullptr;
+  root.transform_.Moved();
   for (GameObject* o : tree) {
     routines_.StopOwnedBy(o->id_);
     tweens_.DropOwner(o->id_.Key());
@@ -361,19 +377,20 @@ void Engine::DestroyTree(GameObject& root) {
         componentsDirty_ = true;
       }
     }
-    o->destroyState_ = 2;
+    o->destroyState_ = DestroyState::Destroyed;
     Slot& slot = slots_[o->id_.index];
     graveyard_.push_back(std::move(slot.object));
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots_.push_back(o->id_.index);
     --liveObjects_;
+    ++objectsDestroyed_;
   }
   if (!inFrame_) SweepComponents();
 }
 
 GameObject* Engine::FindObject(std::string_view name) const noexcept {
   for (const Slot& s : slots_)
-    if (s.object && s.object->destroyState_ < 2 && s.object->name == name) return s.object.get();
+    if (s.object && !s.object->hasLeftScene() && s.object->name == name) return s.object.get();
   return nullptr;
 }
 
@@ -390,6 +407,7 @@ const std::string& Engine::sceneName(int index) const {
 }
 
 void Engine::LoadScene(int buildIndex) {
+  HS_ASSERT(buildIndex >= 0 && buildIndex < sceneCount(), "LoadScene: no scene with that build index");
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
     std::fprintf(stderr, "hoopsiege: no scene with build index %d (the build has %d)\n", buildIndex,
                  sceneCount());
@@ -407,7 +425,7 @@ void Engine::UnloadScene() {
   delayedDestroys_.clear();
   destroyAtEnd_.clear();
   for (Slot& s : slots_)
-    if (s.object && s.object->destroyState_ < 2 && !s.object->transform_.parent_) DestroyTree(*s.object);
+    if (s.object && !s.object->hasLeftScene() && !s.object->transform_.parent_) DestroyTree(*s.object);
 }
 
 void Engine::BuildScene(int index) {
@@ -427,7 +445,7 @@ void Engine::Shutdown() {
   for (size_t i = 0; i < components_.size(); ++i)
     if (Component* c = components_[i]; c && c->created_) c->OnApplicationQuit();
   for (Slot& s : slots_)
-    if (s.object && s.object->destroyState_ < 2 && !s.object->transform_.parent_) DestroyTree(*s.object);
+    if (s.object && !s.object->hasLeftScene() && !s.object->transform_.parent_) DestroyTree(*s.object);
   tweens_.Clear();
   routines_.StopAll();
   SweepComponents();

@@ -6,9 +6,9 @@
 // service modules add (physics, animation, UI, effects, cameras). Step() advances one frame; its
 // comments give the order and the reason for each step.
 //
-// One engine is current at a time (Engine::Current()): handles and the managers' single-instance
-// lookups resolve against it. Tests make and drop engines freely; ids from an old engine read as
-// empty in a new one.
+// Engines may live side by side (tests make and drop them freely): an id carries the serial of the
+// engine that made it and resolves through that engine alone (Engine::Find), so an id kept from a
+// dropped engine reads as empty, and each engine keeps its own single instances (InstanceSlot).
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/analytics/analytics.h"
+#include "platform/core/assert.h"
 #include "platform/core/clock.h"
+#include "platform/core/update_list.h"
 #include "platform/core/event.h"
 #include "platform/core/input.h"
 #include "platform/core/object.h"
@@ -69,8 +70,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that handles resolve against; nullptr when none exists.
-  [[nodiscard]] static Engine* Current() noexcept;
+  // The live engine with this serial, or nullptr: how an ObjectId finds the engine that made it.
+  [[nodiscard]] static Engine* Find(uint32_t serial) noexcept;
   [[nodiscard]] uint32_t serial() const noexcept { return serial_; }
 
   // ---- the frame -------------------------------------------------------------------------------
@@ -101,9 +102,15 @@ class Engine {
   [[nodiscard]] T* FindObjectOfType() const noexcept;
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The same into `out` (cleared first), so that a caller that asks every frame reuses its storage.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
   // The first live object with this name, active or not.
   [[nodiscard]] GameObject* FindObject(std::string_view name) const noexcept;
   [[nodiscard]] size_t objectCount() const noexcept { return liveObjects_; }
+  // Objects made and destroyed since the engine began (benchmarks tell steady frames by them).
+  [[nodiscard]] uint64_t objectsMade() const noexcept { return objectsMade_; }
+  [[nodiscard]] uint64_t objectsDestroyed() const noexcept { return objectsDestroyed_; }
 
   // ---- scenes ----------------------------------------------------------------------------------
   int AddScene(SceneDef scene);  // gives the build index
@@ -127,23 +134,39 @@ class Engine {
   [[nodiscard]] Analytics& analytics() noexcept { return analytics_; }
   [[nodiscard]] Trace& trace() noexcept { return trace_; }
 
+  // Adds the engine's one system of type S; a second one of the same type is a fault.
   template <class S>
   S& AddSystem(SystemPhase phase, std::unique_ptr<S> system) {
     S& ref = *system;
+    System*& slot = SystemSlot(TypeSlot<S>());
+    HS_ASSERT(slot == nullptr, "AddSystem: the engine already has a system of this type");
+    slot = &ref;
     systems_[static_cast<size_t>(phase)].push_back(std::move(system));
     return ref;
   }
+  // The system added as type S, or nullptr.
   template <class S>
   [[nodiscard]] S* GetSystem() const noexcept {
-    for (const auto& list : systems_)
-      for (const auto& s : list)
-        if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
-    return nullptr;
+    const size_t slot = TypeSlot<S>();
+    return slot < systemsByType_.size() ? static_cast<S*>(systemsByType_[slot]) : nullptr;
   }
+
+  // ---- single instances ------------------------------------------------------------------------
+  // A type that is single per engine (the game's managers) keeps its instance's handle in the slot
+  // TypeSlot<T>() of each engine, so two engines never share one.
+  [[nodiscard]] Ref<Component>& InstanceSlot(size_t slot);
 
   // ---- application -----------------------------------------------------------------------------
   void Quit() noexcept { quitRequested_ = true; }
   [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
+  // Shutdown has begun: the quit hooks run or have run, and the objects are going.
+  [[nodiscard]] bool isQuitting() const noexcept { return shutDown_; }
+
+  // ---- poses -----------------------------------------------------------------------------------
+  // A clock that ticks on every change of any transform's local pose or parent; transforms keep
+  // their world pose, and physics its shapes, against it (Transform::MovedSince).
+  [[nodiscard]] uint64_t poseClock() const noexcept { return poseClock_; }
+  [[nodiscard]] uint64_t NextPoseStamp() noexcept { return ++poseClock_; }
   // Runs OnApplicationQuit everywhere, then destroys every object. Also done by the destructor.
   void Shutdown();
 
@@ -183,6 +206,9 @@ class Engine {
   void UnloadScene();
   void BuildScene(int index);
   void SweepComponents();
+  System*& SystemSlot(size_t slot);
+  void JoinPasses(Component& c);   // c is started, active and enabled now
+  void LeavePasses(Component& c);  // c was, and is no longer
 
   uint32_t serial_;
   Clock clock_;
@@ -197,14 +223,28 @@ class Engine {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   size_t liveObjects_ = 0;
+  uint64_t objectsMade_ = 0;
+  uint64_t objectsDestroyed_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed, swept at frame end
   bool componentsDirty_ = false;
+  uint64_t nextComponentSerial_ = 1;
+  uint64_t poseClock_ = 1;
+  UpdateList updates_;         // the Update pass: started, active, enabled components with the hook
+  UpdateList lateUpdates_;     // the LateUpdate pass, likewise
   std::vector<Component*> startQueue_;
+  std::vector<Component*> startBatch_;  // the queue being started; kept to reuse its storage
   std::vector<Component*> batchPending_;
   int batchDepth_ = 0;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<ObjectId> destroyAtEnd_;
+  std::vector<ObjectId> destroyBatch_;  // the ends being destroyed; kept to reuse its storage
+  std::vector<ObjectId> dueDestroys_;
+  std::vector<GameObject*> activationStack_;  // PropagateActivation's walk, emptied before its hooks
+  std::vector<ObjectId> activationChanged_;   // what each running PropagateActivation changes, nested calls at the end
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
+
+  std::vector<Ref<Component>> instances_;  // by type slot
+  std::vector<System*> systemsByType_;      // by type slot
 
   std::vector<SceneDef> scenes_;
   int activeScene_ = -1;
@@ -222,7 +262,7 @@ template <class T>
 T* Engine::FindObjectOfType() const noexcept {
   for (Component* c : components_) {
     if (!c) continue;
-    if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return t;
+    if (T* t = ComponentAs<T>(c); t && c->gameObject().activeInHierarchy()) return t;
   }
   return nullptr;
 }
@@ -230,12 +270,18 @@ T* Engine::FindObjectOfType() const noexcept {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
   for (Component* c : components_) {
     if (!c) continue;
-    if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject().activeInHierarchy()))
+    if (T* t = ComponentAs<T>(c); t && (includeInactive || c->gameObject().activeInHierarchy()))
       out.push_back(t);
   }
-  return out;
 }
 
 }  // namespace hs

@@ -7,6 +7,10 @@
 //
 // Raising never touches storage that a callback may replace: the raise holds its own reference to
 // the list it started with, and a subscription made during a raise writes a copy.
+//
+// Subscribers whose owner is gone are dropped, not only skipped: a subscription first sweeps them
+// out once the list has doubled since its last sweep, so a list that every enemy of a level joins
+// holds the living ones and a few more, never every enemy that ever lived.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +57,7 @@ class EventList {
     ++epoch_;
   }
 
+  // Subscriptions held, the dead ones not yet swept out included.
   [[nodiscard]] size_t size() const noexcept { return subs_ ? subs_->size() : 0; }
   [[nodiscard]] bool empty() const noexcept { return size() == 0; }
 
@@ -70,10 +75,18 @@ class EventList {
     } else if (subs_.use_count() > 1) {
       subs_ = std::make_shared<Subs>(*subs_);  // a raise holds the old list: copy on write
     }
-    std::const_pointer_cast<Subs>(subs_)->push_back(std::move(sub));
+    Subs& list = *std::const_pointer_cast<Subs>(subs_);
+    if (list.size() >= sweepAt_) {
+      // Amortised: each sweep at least halves what is left to the next one.
+      std::erase_if(list, [](const Sub& s) { return s.owned && !IsAlive(s.owner); });
+      sweepAt_ = list.size() * 2 > kFirstSweep ? list.size() * 2 : kFirstSweep;
+    }
+    list.push_back(std::move(sub));
   }
 
+  static constexpr size_t kFirstSweep = 16;
   std::shared_ptr<const Subs> subs_;
+  size_t sweepAt_ = kFirstSweep;
   unsigned epoch_ = 0;
 };
 

@@ -8,7 +8,10 @@
 // resolves in another one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/core/assert.h"
 
 namespace hs {
 
@@ -45,8 +48,17 @@ class Ref {
 
   [[nodiscard]] T* Get() const noexcept { return ptr_ && IsAlive(id_) ? ptr_ : nullptr; }
   [[nodiscard]] explicit operator bool() const noexcept { return Get() != nullptr; }
-  T* operator->() const noexcept { return Get(); }
-  T& operator*() const noexcept { return *Get(); }
+  // Reaching through an empty reference is a fault: test it (or use Get) first.
+  T* operator->() const noexcept {
+    T* p = Get();
+    HS_ASSERT(p != nullptr, "Ref: the object is gone");
+    return p;
+  }
+  T& operator*() const noexcept {
+    T* p = Get();
+    HS_ASSERT(p != nullptr, "Ref: the object is gone");
+    return *p;
+  }
   [[nodiscard]] ObjectId objectId() const noexcept { return id_; }
   // The object the referenced component sits on, or null once it is gone. Needs no definition of
   // T, so a header can show or hide another subsystem's component without including it.

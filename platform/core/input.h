@@ -56,7 +56,6 @@ class Input {
   [[nodiscard]] Vec2 pointerPosition() const noexcept { return pointerPosition_; }
   [[nodiscard]] bool GetKeyDown(Key key) const noexcept { return keyDown_[Index(key)]; }
   [[nodiscard]] bool GetKeyUp(Key key) const noexcept { return keyUp_[Index(key)]; }
-  [[nodiscard]] bool GetKey(Key key) const noexcept { return keyHeld_[Index(key)]; }
   [[nodiscard]] int screenWidth() const noexcept { return screenWidth_; }
   [[nodiscard]] int screenHeight() const noexcept { return screenHeight_; }
 

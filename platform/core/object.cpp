@@ -11,25 +11,45 @@ namespace hs {
 
 ObjectId Transform::objectId() const noexcept { return owner_->id(); }
 
+void Transform::Moved() noexcept { poseStamp_ = owner_->engine().NextPoseStamp(); }
+
+void Transform::FillWorldPose() const noexcept {
+  // The parent's world values, then the same formulas as TransformPoint and the chain's products.
+  const Vec3 parentPosition = parent_->position();
+  const Quat parentRotation = parent_->rotation();
+  const Vec3 parentScale = parent_->lossyScale();
+  worldPosition_ = parentPosition + hs::Rotate(parentRotation, Scale(parentScale, localPosition_));
+  worldRotation_ = Normalized(parentRotation * localRotation_);
+  worldScale_ = Scale(parentScale, localScale_);
+  worldStamp_ = owner_->engine().poseClock();
+}
+
 Vec3 Transform::position() const noexcept {
   if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  if (!WorldPoseKept()) FillWorldPose();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) noexcept {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 Quat Transform::rotation() const noexcept {
-  return parent_ ? Normalized(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (!WorldPoseKept()) FillWorldPose();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) noexcept {
   localRotation_ = Normalized(parent_ ? Inverse(parent_->rotation()) * world : world);
+  Moved();
 }
 
 Vec3 Transform::lossyScale() const noexcept {
-  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+  if (!parent_) return localScale_;
+  if (!WorldPoseKept()) FillWorldPose();
+  return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const noexcept {
@@ -55,10 +75,12 @@ void Transform::Translate(Vec3 delta, Space space) noexcept {
 
 void Transform::Rotate(Vec3 eulerDegrees, Space space) noexcept {
   const Quat turn = Quat::Euler(eulerDegrees);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = Normalized(localRotation_ * turn);
-  else
+    Moved();
+  } else {
     SetRotation(turn * rotation());
+  }
 }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) noexcept {
@@ -84,12 +106,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->DetachChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Moved();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    Moved();
   }
   const bool isActive = owner_->activeInHierarchy();
   if (wasActive != isActive) owner_->engine().PropagateActivation(*owner_, isActive);
@@ -130,18 +154,20 @@ bool Transform::IsChildOf(const Transform& ancestor) const noexcept {
 GameObject::GameObject(Engine& engine, ObjectId id, std::string name_)
     : name(std::move(name_)), engine_(&engine), id_(id) {
   transform_.owner_ = this;
+  transform_.Moved();
 }
 
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const noexcept {
+  if (hasLeftScene()) return false;
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;
-  return destroyState_ != 2;
+  return true;
 }
 
 void GameObject::SetActive(bool active) {
-  if (active == activeSelf_ || destroyState_ == 2) return;
+  if (active == activeSelf_ || hasLeftScene()) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
   const bool isActive = activeInHierarchy();
@@ -150,8 +176,10 @@ void GameObject::SetActive(bool active) {
   if (wasActive != isActive) engine_->PropagateActivation(*this, isActive);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, size_t typeSlot, uint8_t hooks) {
   component->object_ = this;
+  component->typeSlot_ = typeSlot;
+  component->hooks_ = hooks;
   Component& c = *component;
   components_.push_back(std::move(component));
   engine_->OnComponentAttached(c);

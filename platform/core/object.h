@@ -15,6 +15,11 @@
 //   OnDisable  when it stops being enabled and active (also before destruction)
 //   OnDestroy  once, when its object is destroyed (only if OnCreate ran)
 //   OnApplicationQuit     when the application quits, before anything is destroyed
+//
+// Destruction (DestroyState): an object marked for the end of the frame is still part of the scene;
+// from the moment its destruction begins (Dying: its OnDisable and OnDestroy hooks run) it is not:
+// it reads as inactive, no search by name or type finds it, and it cannot be shown again, though
+// handles still reach it until its hooks are done. Once Destroyed its handles read as empty.
 #pragma once
 
 #include <memory>
@@ -24,9 +29,13 @@
 #include <utility>
 #include <vector>
 
+#include <atomic>
+#include <cstdint>
+
 #include "platform/core/handle.h"
-#include "platform/math/math.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_slot.h"
+#include "platform/math/math.h"
 
 namespace hs {
 
@@ -36,6 +45,17 @@ class Collider;
 
 enum class Space { Self, World };
 
+// Where an object is on its way out; the order matters (each state comes after the one before).
+enum class DestroyState : uint8_t {
+  Alive,
+  Marked,     // Destroy was called: it goes at the end of the frame (or after its delay)
+  Dying,      // its destruction has begun: the hooks of its tree run
+  Destroyed,  // its handles read as empty; its memory goes at the end of the frame
+};
+
+// The lifecycle hooks a component type overrides, so that the engine calls only those.
+enum ComponentHook : uint8_t { kUpdateHook = 1 << 0, kLateUpdateHook = 1 << 1 };
+
 // The position, rotation and scale of an object, relative to its parent (local) or to the world.
 // World values are computed from the parent chain when asked; hierarchies are shallow here.
 class Transform {
@@ -44,13 +64,25 @@ class Transform {
   [[nodiscard]] ObjectId objectId() const noexcept;
 
   [[nodiscard]] Vec3 localPosition() const noexcept { return localPosition_; }
-  void SetLocalPosition(Vec3 p) noexcept { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) noexcept {
+    localPosition_ = p;
+    Moved();
+  }
   [[nodiscard]] Quat localRotation() const noexcept { return localRotation_; }
-  void SetLocalRotation(Quat q) noexcept { localRotation_ = Normalized(q); }
+  void SetLocalRotation(Quat q) noexcept {
+    localRotation_ = Normalized(q);
+    Moved();
+  }
   [[nodiscard]] Vec3 localScale() const noexcept { return localScale_; }
-  void SetLocalScale(Vec3 s) noexcept { localScale_ = s; }
+  void SetLocalScale(Vec3 s) noexcept {
+    localScale_ = s;
+    Moved();
+  }
   [[nodiscard]] Vec3 localEulerAngles() const noexcept { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) noexcept { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) noexcept {
+    localRotation_ = Quat::Euler(degrees);
+    Moved();
+  }
 
   [[nodiscard]] Vec3 position() const noexcept;
   void SetPosition(Vec3 world) noexcept;
@@ -93,10 +125,24 @@ class Transform {
   [[nodiscard]] Transform* Find(std::string_view name) const;
   [[nodiscard]] bool IsChildOf(const Transform& ancestor) const noexcept;
 
+  // The world pose moved after `stamp` (a value of Engine::poseClock()): this transform's local pose
+  // or parent changed since, or an ancestor's did. Physics re-reads only the poses that moved.
+  [[nodiscard]] bool MovedSince(uint64_t stamp) const noexcept {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->poseStamp_ > stamp) return true;
+    return false;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
   void DetachChild(Transform* child) noexcept;
+  // The local pose or the parent changed: stamps it with the engine's pose clock.
+  void Moved() noexcept;
+  // The world pose of a transform with a parent, kept from its last reading while nothing on its
+  // chain has moved since; the values are those the chain's formulas give, to the bit.
+  void FillWorldPose() const noexcept;
+  [[nodiscard]] bool WorldPoseKept() const noexcept { return worldStamp_ != 0 && !MovedSince(worldStamp_); }
 
   GameObject* owner_ = nullptr;
   Transform* parent_ = nullptr;
@@ -104,6 +150,11 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  uint64_t poseStamp_ = 0;
+  mutable uint64_t worldStamp_ = 0;  // 0: nothing kept
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{};
 };
 
 class GameObject {
@@ -139,7 +190,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>, "components derive from hs::Component");
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
-    Attach(std::move(owned));
+    Attach(std::move(owned), TypeSlot<T>(), HooksOf<T>());
     return ref;
   }
   template <class T>
@@ -163,13 +214,21 @@ class GameObject {
   // Calls OnMessage(name) on every enabled component; gives how many handled it. Nothing handling a
   // name is not an error here: content checks name the operations an animation may call.
   int SendMessage(std::string_view name);
-  [[nodiscard]] bool isBeingDestroyed() const noexcept { return destroyState_ != 0; }
+
+  [[nodiscard]] DestroyState destroyState() const noexcept { return destroyState_; }
+  // Destroy was called on it (or on an ancestor's tree being destroyed): it is marked, dying or gone.
+  [[nodiscard]] bool isBeingDestroyed() const noexcept { return destroyState_ != DestroyState::Alive; }
+  // Its destruction has begun: it is no longer part of the scene (see DestroyState).
+  [[nodiscard]] bool hasLeftScene() const noexcept { return destroyState_ >= DestroyState::Dying; }
 
  private:
   friend class Engine;
   friend class Transform;
   GameObject(Engine& engine, ObjectId id, std::string name_);
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, size_t typeSlot, uint8_t hooks);
+  // The hooks T overrides: a member found in T itself or a base between T and Component.
+  template <class T>
+  static constexpr uint8_t HooksOf() noexcept;
 
   Engine* engine_;
   ObjectId id_;
@@ -177,7 +236,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   int layer_ = 0;
   bool activeSelf_ = true;
-  uint8_t destroyState_ = 0;  // 1 marked for the end of the frame, 2 destroyed
+  DestroyState destroyState_ = DestroyState::Alive;
 };
 
 class Component {
@@ -225,8 +284,13 @@ class Component {
  private:
   friend class Engine;
   friend class GameObject;
+  template <class T>
+  friend T* ComponentAs(Component* c) noexcept;
   GameObject* object_ = nullptr;
   size_t orderIndex_ = 0;  // position in the engine's creation-order list
+  uint64_t serial_ = 0;    // creation order, never renumbered: the update lists sort by it
+  size_t typeSlot_ = 0;    // TypeSlot of its exact type
+  uint8_t hooks_ = 0;      // ComponentHook bits
   bool enabled_ = true;
   bool created_ = false;     // OnCreate ran
   bool started_ = false;     // OnStart ran
@@ -234,7 +298,39 @@ class Component {
   bool liveEnabled_ = false;  // OnEnable ran without a matching OnDisable
 };
 
+// The component as a T, or nullptr: what dynamic_cast<T*> gives, without its cost on every call.
+// Whether a component type is a T never changes, so the answer is asked of dynamic_cast once per
+// pair of types and kept; a final T needs only its own type's number.
+template <class T>
+[[nodiscard]] T* ComponentAs(Component* c) noexcept;
+
 // ---- templates ----------------------------------------------------------------------------------
+
+namespace component_as_detail {
+inline constexpr size_t kKnownTypes = 512;
+enum : uint8_t { kUnknown = 0, kIs = 1, kIsNot = 2 };
+template <class T>
+inline std::atomic<uint8_t> isA[kKnownTypes];
+}  // namespace component_as_detail
+
+template <class T>
+T* ComponentAs(Component* c) noexcept {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(c);  // an interface beside Component, such as a touch target
+  } else if constexpr (std::is_final_v<T>) {
+    return c->typeSlot_ == TypeSlot<T>() ? static_cast<T*>(c) : nullptr;
+  } else {
+    namespace d = component_as_detail;
+    if (c->typeSlot_ >= d::kKnownTypes) return dynamic_cast<T*>(c);
+    std::atomic<uint8_t>& known = d::isA<T>[c->typeSlot_];
+    uint8_t answer = known.load(std::memory_order_relaxed);
+    if (answer == d::kUnknown) {
+      answer = dynamic_cast<T*>(c) ? d::kIs : d::kIsNot;
+      known.store(answer, std::memory_order_relaxed);
+    }
+    return answer == d::kIs ? static_cast<T*>(c) : nullptr;
+  }
+}
 
 template <class T>
 Ref<T>::Ref(T* ptr) : ptr_(ptr) {
@@ -242,9 +338,17 @@ Ref<T>::Ref(T* ptr) : ptr_(ptr) {
 }
 
 template <class T>
+constexpr uint8_t GameObject::HooksOf() noexcept {
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kLateUpdateHook;
+  return hooks;
+}
+
+template <class T>
 T* GameObject::GetComponent() const noexcept {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -252,7 +356,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 

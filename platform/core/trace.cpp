@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/clock.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 
 namespace hs {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 
 namespace hs {
 namespace {

@@ -58,6 +58,7 @@ void UIParticleEmitter::Burst(int count) {
   if (count <= 0) return;
   const Vec2 origin = OriginPoint();
   particles_.reserve(particles_.size() + static_cast<size_t>(count));
+  landed_.reserve(particles_.capacity());  // so that landing, frames later, allocates nothing
   for (int i = 0; i < count; ++i) {
     UIParticle p;
     p.origin = origin;

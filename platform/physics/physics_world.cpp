@@ -39,6 +39,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : grid_(settings.cel
   SetMaxStepsPerFrame(settings.maxStepsPerFrame);
   SetBounceThreshold(settings.bounceThreshold);
   settings_.cellSize = grid_.cellSize();
+  scratch_.reserve(64);  // a query's hits: room for a crowd, so queries during play do not allocate
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -178,6 +179,8 @@ void PhysicsWorld::Update(uint32_t slot, bool force) {
   h.layerBit = LayerBit(h.layer);
   if (c.isTrigger() != h.trigger) SetTriggerFlag(slot, c.isTrigger());
   const Transform& t = c.transform();
+  if (!force && r.poseReadAt != 0 && !t.MovedSince(r.poseReadAt)) return;
+  r.poseReadAt = c.engine().poseClock();
   const Vec3 position = t.position();
   const Quat rotation = t.rotation();
   const Vec3 scale = t.lossyScale();
@@ -393,7 +396,7 @@ void PhysicsWorld::StepBody(Rigidbody& body, float h) {
     body.pendingAcceleration_ = {};
     return;
   }
-  Vec3 v = body.velocity_ + ((body.useGravity_ ? settings_.gravity : Vec3{}) + body.pendingAcceleration_) * h;
+  Vec3 v = body.velocity_ + (settings_.gravity + body.pendingAcceleration_) * h;
   body.pendingAcceleration_ = {};
   if (body.drag_ > 0) v = v / (1 + body.drag_ * h);
   Transform& t = body.transform();

@@ -5,8 +5,9 @@
 // query only looks at the shapes near it even with hundreds of enemies on the lane.
 //
 // Each frame, in the engine's physics phase, Step:
-//   1. re-reads every collider's pose, so shapes follow objects that the game moved (enemies walk
-//      by their transforms); a collider whose pose did not change costs a comparison;
+//   1. re-reads the pose of every collider whose transform moved since it was last read (its own
+//      or an ancestor's local pose changed: Transform::MovedSince), so shapes follow objects that
+//      the game moved (enemies walk by their transforms); an unmoved collider costs a few compares;
 //   2. moves the dynamic bodies in fixed time steps: gravity and pushes, then bounces off the
 //      ground plane and the shapes they penetrate;
 //   3. finds the trigger contacts that began since the last step and calls OnTriggerEnter on every
@@ -140,6 +141,7 @@ class PhysicsWorld final : public System {
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{};
+    uint64_t poseReadAt = 0;  // the engine's pose clock when the pose was last read
   };
   struct PairFound {
     uint64_t key;  // serials, lower one high

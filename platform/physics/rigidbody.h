@@ -38,8 +38,6 @@ class Rigidbody final : public Component {
   // Kilograms; a non-positive or non-finite mass is refused (the old one stays).
   [[nodiscard]] float mass() const noexcept { return mass_; }
   void SetMass(float mass) noexcept;
-  [[nodiscard]] bool useGravity() const noexcept { return useGravity_; }
-  void SetUseGravity(bool use) noexcept { useGravity_ = use; }
   // Switching to kinematic drops the pending pushes; the velocity is kept for when it switches back.
   [[nodiscard]] bool isKinematic() const noexcept { return isKinematic_; }
   void SetKinematic(bool kinematic) noexcept;
@@ -69,7 +67,6 @@ class Rigidbody final : public Component {
   float bounciness_ = 0.5f;
   float friction_ = 0.3f;
   float drag_ = 0.0f;
-  bool useGravity_ = true;
   bool isKinematic_ = false;
 };
 

@@ -61,7 +61,7 @@ std::vector<uint32_t>& SpatialGrid::CellAt(int32_t cx, int32_t cz) {
   }
   keys_[i] = key;
   slots_[i] = static_cast<uint32_t>(cells_.size());
-  cells_.emplace_back();
+  cells_.emplace_back().reserve(8);  // room for a crowd, so a cell seldom grows during play
   if (maxX_ < minX_) {
     minX_ = maxX_ = cx;
     minZ_ = maxZ_ = cz;

@@ -141,15 +141,9 @@ void HudPass::Quad(const std::array<Vec2, 4>& c, const AtlasRegion& uv, Color co
 void HudPass::DrawText(std::string_view text, Vec2 topLeft, Vec2 size, TextAlignment align, Color color, float px,
                        float outline, bool rich, const Affine2D* frame) {
   if (text.empty() || px <= kMinTextPixels || color.a <= kInvisibleAlpha) return;
-  ParseRichText(text, color, px, rich, chars_, scratch_);
-  LayoutText(font_, chars_, size.x, size.y, align, true, layout_, scratch_);
-  // Text that would spill out of its rectangle (a title that wraps onto the line below) is made
-  // smaller until it fits, down to about half its size.
-  for (int step = 0; step < kShrinkSteps && size.y > 0 && layout_.height > size.y * kSpillTolerance; ++step) {
-    for (RichChar& c : chars_) c.size *= kShrinkStep;
-    LayoutText(font_, chars_, size.x, size.y, align, true, layout_, scratch_);
-  }
-  for (const PlacedGlyph& g : layout_.glyphs) {
+  // Laid out again only when the text or what it is laid out from changed since the last frame.
+  const TextLayout& layout = layouts_.Layout(font_, {text, color, px, size.x, size.y, align, rich});
+  for (const PlacedGlyph& g : layout.glyphs) {
     const float w = g.glyph->region.w * g.scale, h = g.glyph->region.h * g.scale;
     const float x0 = topLeft.x + g.x, y0 = topLeft.y + g.y;
     std::array<Vec2, 4> c{Vec2{x0, y0}, Vec2{x0 + w, y0}, Vec2{x0 + w, y0 + h}, Vec2{x0, y0 + h}};
@@ -210,7 +204,7 @@ void HudPass::DrawImage(const Image& image, const UISystem& ui, bool pressed) {
       }
       extra[0] = fill;
       extra[1] = start;
-      extra[2] = image.fillClockwise() ? 1.0f : -1.0f;
+      extra[2] = 1.0f;  // clockwise on screen
       extra[3] = 1;
     } else if (image.fillMethod() == FillMethod::Horizontal) {
       const float w = r.w * fill;
@@ -416,6 +410,7 @@ void HudPass::Build(Engine& engine, const Camera* camera, const std::string& ove
     DrawText(overlay, {12, 8}, {static_cast<float>(screenW), px * 1.4f}, TextAlignment::TopLeft, kOverlayColor, px,
              kPopupOutline, false);
   }
+  layouts_.EndFrame();  // the texts not drawn this frame are forgotten
 }
 
 void HudPass::Draw(int screenW, int screenH, float pixelScale, FrameStats& stats) {

@@ -4,8 +4,9 @@
 // Every quad is a vertex record of one stream, drawn from one atlas texture (the painted icons and
 // the font's glyphs) by one program that computes flat, rounded and round surfaces, icons, text
 // with outlines, radial fills and the covers' holes per pixel; the batch splits only past
-// kMaxQuadsPerBatch quads. Text is laid out in the screen's pixels every frame with reused buffers,
-// so it stays sharp at any render scale and a steady frame allocates nothing.
+// kMaxQuadsPerBatch quads. Text is laid out in the screen's pixels, so it stays sharp at any render
+// scale, and kept from frame to frame: a label is laid out again only when its text, rectangle,
+// size, colour or alignment changes, and a steady frame allocates nothing.
 //
 // Floating numbers, covers and HUD particles come from the engine's EffectRegistry; the graphics
 // from the UI system's draw order.
@@ -92,9 +93,7 @@ class HudPass {
   std::vector<Vertex> vertices_;
   std::vector<Graphic*> order_;
   std::vector<const CutoutMask*> masks_;
-  std::vector<RichChar> chars_;
-  TextLayout layout_;
-  TextScratch scratch_;
+  TextLayoutCache layouts_;
   KeyTable<CachedStyle> styles_;  // by the sprite name's hash
 };
 

@@ -1,5 +1,7 @@
 #include "platform/render/text.h"
 
+#include "platform/render/render_constants.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -279,6 +281,67 @@ void LayoutText(const Font& font, const std::vector<RichChar>& chars, float rect
   out.width = blockWidth;
   out.height = blockHeight;
   out.lines = static_cast<int>(lines.size());
+}
+
+void FitText(const Font& font, const TextRequest& r, TextLayout& out, std::vector<RichChar>& chars,
+             TextScratch& scratch) {
+  ParseRichText(r.text, r.color, r.sizePixels, r.rich, chars, scratch);
+  LayoutText(font, chars, r.width, r.height, r.alignment, true, out, scratch);
+  for (int step = 0; step < kShrinkSteps && r.height > 0 && out.height > r.height * kSpillTolerance; ++step) {
+    for (RichChar& c : chars) c.size *= kShrinkStep;
+    LayoutText(font, chars, r.width, r.height, r.alignment, true, out, scratch);
+  }
+}
+
+TextLayout FitText(const Font& font, const TextRequest& request) {
+  TextLayout out;
+  std::vector<RichChar> chars;
+  TextScratch scratch;
+  FitText(font, request, out, chars, scratch);
+  return out;
+}
+
+namespace {
+
+// FNV-1a over the request's text and the bits of its other fields.
+uint64_t HashOf(const TextRequest& r) noexcept {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(r.text.data(), r.text.size());
+  const float numbers[] = {r.color.r, r.color.g, r.color.b, r.color.a, r.sizePixels, r.width, r.height};
+  mix(numbers, sizeof numbers);
+  const unsigned char flags[] = {static_cast<unsigned char>(r.alignment), static_cast<unsigned char>(r.rich)};
+  mix(flags, sizeof flags);
+  return h;
+}
+
+bool SameRequest(const TextRequest& a, const TextRequest& b) noexcept {
+  return a.text == b.text && a.color == b.color && a.sizePixels == b.sizePixels && a.width == b.width &&
+         a.height == b.height && a.alignment == b.alignment && a.rich == b.rich;
+}
+
+}  // namespace
+
+const TextLayout& TextLayoutCache::Layout(const Font& font, const TextRequest& request) {
+  Entry& e = entries_[HashOf(request)];
+  if (e.frame == 0 || !SameRequest(e.request, request)) {
+    // New, or another request with the same hash: laid out (again) for this one.
+    e.text.assign(request.text);
+    e.request = request;
+    e.request.text = e.text;
+    FitText(font, e.request, e.layout, chars_, scratch_);
+    ++made_;
+  }
+  e.frame = frame_;
+  return e.layout;
+}
+
+void TextLayoutCache::EndFrame() {
+  std::erase_if(entries_, [this](const auto& item) { return item.second.frame != frame_; });
+  ++frame_;
 }
 
 float MeasureLine(const Font& font, std::string_view text, float sizePixels) {

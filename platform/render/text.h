@@ -11,7 +11,10 @@
 //
 // LayoutText lays the characters out in a rectangle: lines break at '\n', and at spaces when a line
 // would run wider than the rectangle; the block of lines is placed by the alignment. Positions are
-// pixels from the rectangle's top-left corner, y down.
+// pixels from the rectangle's top-left corner, y down. FitText does the whole job for a label:
+// parses, lays out, and shrinks text that would spill out of its rectangle. TextLayoutCache keeps
+// FitText's results from frame to frame, so a label is laid out again only when its text or
+// anything it is laid out from (rectangle, size, colour, alignment, tags) changes.
 #pragma once
 
 #include <cstdint>
@@ -115,5 +118,47 @@ void LayoutText(const Font& font, const std::vector<RichChar>& chars, float rect
 
 // Plain text: the width in pixels of one line at an em size.
 [[nodiscard]] float MeasureLine(const Font& font, std::string_view text, float sizePixels);
+
+// What a text is laid out from.
+struct TextRequest {
+  std::string_view text;
+  Color color;          // of the characters no tag colours
+  float sizePixels = 0;  // em size
+  float width = 0, height = 0;  // the rectangle
+  TextAlignment alignment = TextAlignment::Center;
+  bool rich = true;
+};
+
+// Parses and lays the text out; text that would spill out of its rectangle (a title that wraps
+// onto the line below) is made smaller until it fits, down to about half its size.
+[[nodiscard]] TextLayout FitText(const Font& font, const TextRequest& request);
+// The same into `out` (replaced), with the characters and the tag stacks in reused buffers.
+void FitText(const Font& font, const TextRequest& request, TextLayout& out, std::vector<RichChar>& chars,
+             TextScratch& scratch);
+
+// FitText's layouts of the texts drawn in recent frames, looked up without allocating. A text is
+// laid out when first asked for, or when any field of its request differs; a layout not asked for
+// during a frame is dropped at that frame's end (EndFrame).
+class TextLayoutCache {
+ public:
+  [[nodiscard]] const TextLayout& Layout(const Font& font, const TextRequest& request);
+  void EndFrame();
+  [[nodiscard]] size_t size() const noexcept { return entries_.size(); }
+  // Layouts made since the cache began: a caller's way to see that nothing was laid out again.
+  [[nodiscard]] uint64_t layoutsMade() const noexcept { return made_; }
+
+ private:
+  struct Entry {
+    std::string text;
+    TextRequest request;  // its text points into `text`
+    TextLayout layout;
+    uint64_t frame = 0;  // the last frame it was asked for
+  };
+  std::unordered_map<uint64_t, Entry> entries_;
+  std::vector<RichChar> chars_;  // a layout's parse, reused
+  TextScratch scratch_;
+  uint64_t frame_ = 1;
+  uint64_t made_ = 0;
+};
 
 }  // namespace hs::render

@@ -2,6 +2,7 @@
 #include "platform/store/save_format.h"
 
 #include "platform/json/bounded_json.h"
+#include "platform/json/json_reader.h"
 
 #include <cmath>
 #include <cstdint>
@@ -35,26 +36,15 @@ using json = nlohmann::json;
   return std::string(section) + " entry " + QuotedKey(key) + " " + what;
 }
 
-// Converting a double beyond the float range is undefined behaviour, so the range is checked first.
-// The bound is FLT_MAX plus half a step: everything below it rounds to a finite float (this keeps
-// the text written for FLT_MAX, 3.4028235e+38, readable), everything from it on would be infinite.
-[[nodiscard]] std::optional<float> ToFiniteFloat(double value) noexcept {
-  constexpr double kBound = 0x1.ffffffp127;
-  if (!(std::fabs(value) < kBound)) return std::nullopt;  // also refuses NaN
-  return static_cast<float>(value);
-}
-
 // Reads the "ints" section into `out`; returns what is wrong, or "" if nothing is.
 [[nodiscard]] std::string ReadInts(const json& ints, StoreMap& out) {
   if (!ints.is_object()) return "\"ints\" is not an object";
   for (const auto& [key, value] : ints.items()) {
     if (!value.is_number_integer()) return KeyProblem("ints", key, "is not a whole number");
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
-                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) return KeyProblem("ints", key, "is out of range for an int");
-    out.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+    const std::optional<std::int64_t> whole = JsonWhole(value);
+    if (!whole || *whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max())
+      return KeyProblem("ints", key, "is out of range for an int");
+    out.emplace(key, static_cast<int>(*whole));
   }
   return "";
 }
@@ -64,7 +54,7 @@ using json = nlohmann::json;
   for (const auto& [key, value] : floats.items()) {
     // A NaN or infinity is written by nlohmann as null, so it arrives here as "not a number".
     if (!value.is_number()) return KeyProblem("floats", key, "is not a number");
-    const std::optional<float> f = ToFiniteFloat(value.get<double>());
+    const std::optional<float> f = JsonFloat(value);
     if (!f) return KeyProblem("floats", key, "is out of range for a float");
     if (!out.emplace(key, *f).second) return KeyProblem("floats", key, "is also under \"ints\"");
   }

@@ -77,13 +77,8 @@ struct QuatAccessor {
 // An accessor over a float variable that outlives the tween.
 [[nodiscard]] FloatAccessor FieldAccessor(float& field) noexcept;
 
-// An accessor over a float property of an object, e.g. an image's fill amount or a canvas group's
-// alpha: MemberFloat<&Image::fillAmount, &Image::SetFillAmount>(image).
-template <auto Getter, auto Setter, class Object>
-[[nodiscard]] FloatAccessor MemberFloat(Object& object) noexcept {
-  return {&object, [](void* o) -> float { return (static_cast<Object*>(o)->*Getter)(); },
-          [](void* o, float v) { (static_cast<Object*>(o)->*Setter)(v); }};
-}
+// A component's property is tweened with TweenMember (platform/object_tweens/component_tweens.h),
+// which also binds the component's object as the tween's owner.
 
 class TweenSystem;
 class Tween;
@@ -111,8 +106,6 @@ class TweenHandle {
   Self SetUpdate(bool realTime) const noexcept;
   // The key that Kill(key), Complete(key) and IsTweening(key) find this tween by.
   Self SetTarget(uint64_t key) const noexcept;
-  // Another name for SetTarget, for a group of tweens that is not one object's.
-  Self SetId(uint64_t key) const noexcept { return SetTarget(key); }
   // The object whose memory the tween touches; DropOwner(key) ends the tween without callbacks.
   Self SetOwner(uint64_t key) const noexcept;
   // Both: the object that the tween animates, e.g. an image whose fill amount it tweens.
@@ -221,7 +214,6 @@ class TweenSystem {
   template <class F>
   Tween DelayedCall(float seconds, F&& callback, bool realTime = false);
   Sequence CreateSequence();
-  Sequence NewSequence() { return CreateSequence(); }
 
   // ---- the frame (called by the engine) --------------------------------------------------------
   // Advances every tween by its own time: `scaledDt` or, for real-time tweens, `realDt`.

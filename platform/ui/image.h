@@ -7,7 +7,7 @@
 //   Horizontal  a strip growing from the Left (default) or Right edge
 //   Vertical    a strip growing from the Bottom (default for this method) or Top edge
 //   Radial360   a wedge swept about the centre, starting at the Bottom, Right, Top or Left edge's
-//               midpoint, clockwise on screen unless fillClockwise is off
+//               midpoint, clockwise on screen
 // An origin that does not fit a linear method reads as its default (Left, or Bottom); every origin
 // fits Radial360.
 // The material (null: the renderer's default UI material) carries the shader's float properties,
@@ -40,8 +40,6 @@ class Image : public Graphic {
   void SetFillMethod(FillMethod method) noexcept { fillMethod_ = method; }
   [[nodiscard]] FillOrigin fillOrigin() const noexcept;
   void SetFillOrigin(FillOrigin origin) noexcept { fillOrigin_ = origin; }
-  [[nodiscard]] bool fillClockwise() const noexcept { return fillClockwise_; }
-  void SetFillClockwise(bool clockwise) noexcept { fillClockwise_ = clockwise; }
 
   // The material the image draws with; may be shared with other images, or null.
   [[nodiscard]] const MaterialRef& material() const noexcept { return material_; }
@@ -55,7 +53,6 @@ class Image : public Graphic {
   float fillAmount_ = 1;
   FillMethod fillMethod_ = FillMethod::Horizontal;
   FillOrigin fillOrigin_ = FillOrigin::Left;
-  bool fillClockwise_ = true;
   MaterialRef material_;
 };
 

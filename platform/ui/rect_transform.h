@@ -71,8 +71,6 @@ class RectTransform : public Component {
   [[nodiscard]] Vec2 pivot() const noexcept { return pivot_; }
   [[nodiscard]] Vec2 anchoredPosition() const noexcept { return anchoredPosition_; }
   [[nodiscard]] Vec2 sizeDelta() const noexcept { return sizeDelta_; }
-  void SetAnchorMin(Vec2 v) noexcept { anchorMin_ = v; }
-  void SetAnchorMax(Vec2 v) noexcept { anchorMax_ = v; }
   void SetAnchors(Vec2 min, Vec2 max) noexcept { anchorMin_ = min; anchorMax_ = max; }
   void SetPivot(Vec2 v) noexcept { pivot_ = v; }
   void SetAnchoredPosition(Vec2 v) noexcept { anchoredPosition_ = v; }

@@ -23,7 +23,7 @@ bool HasCanvasAbove(const GameObject& o) noexcept {
 // The first enabled Button on the object.
 Button* EnabledButton(const GameObject& o) noexcept {
   for (const auto& c : o.components())
-    if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled()) return b;
+    if (Button* b = ComponentAs<Button>(c.get()); b && b->enabled()) return b;
   return nullptr;
 }
 
@@ -32,7 +32,7 @@ void Visit(const GameObject& o, bool blocksRaycasts, std::vector<Entry>& out) {
   if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts())
     blocksRaycasts = false;
   for (const auto& c : o.components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled() && graphic->rectTransform())
+    if (Graphic* graphic = ComponentAs<Graphic>(c.get()); graphic && graphic->enabled() && graphic->rectTransform())
       out.push_back({graphic, blocksRaycasts});
   for (const Transform* child : o.transform().children())
     if (child->gameObject().activeSelf()) Visit(child->gameObject(), blocksRaycasts, out);
@@ -71,19 +71,24 @@ void UISystem::DrawOrder(std::vector<Graphic*>& out) const {
   for (const Entry& e : Collect()) out.push_back(e.graphic);
 }
 
+bool UISystem::CatchesAt(const Entry& e, Vec2 screenPoint) {
+  return e.blocksRaycasts && e.graphic->raycastTarget() && e.graphic->rectTransform()->ContainsScreenPoint(screenPoint);
+}
+
 std::vector<Graphic*> UISystem::RaycastAll(Vec2 screenPoint) const {
   const std::vector<Entry>& entries = Collect();
   std::vector<Graphic*> out;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (it->blocksRaycasts && it->graphic->raycastTarget() &&
-        it->graphic->rectTransform()->ContainsScreenPoint(screenPoint))
-      out.push_back(it->graphic);
+    if (CatchesAt(*it, screenPoint)) out.push_back(it->graphic);
   return out;
 }
 
 Graphic* UISystem::Raycast(Vec2 screenPoint) const {
-  const std::vector<Graphic*> hits = RaycastAll(screenPoint);
-  return hits.empty() ? nullptr : hits.front();
+  // The topmost without a list of them all: taps ask it on every press and release.
+  const std::vector<Entry>& entries = Collect();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (CatchesAt(*it, screenPoint)) return it->graphic;
+  return nullptr;
 }
 
 Button* UISystem::ButtonAt(Vec2 screenPoint) const {

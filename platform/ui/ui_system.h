@@ -49,7 +49,7 @@ class UISystem : public System {
   void DrawOrder(std::vector<Graphic*>& out) const;
   // The raycast targets under the screen point that take taps, topmost first.
   [[nodiscard]] std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
-  // The topmost of them, or nullptr.
+  // The topmost of them, or nullptr. Allocates nothing once warm: taps ask it every press.
   [[nodiscard]] Graphic* Raycast(Vec2 screenPoint) const;
   [[nodiscard]] bool IsPointerOverUI(Vec2 screenPoint) const { return Raycast(screenPoint) != nullptr; }
   // The button a tap at the point goes to, interactable or not; nullptr when the topmost target
@@ -80,6 +80,7 @@ class UISystem : public System {
   };
   // Every drawn graphic, back to front, into entries_ (reused).
   const std::vector<Entry>& Collect() const;
+  [[nodiscard]] static bool CatchesAt(const Entry& e, Vec2 screenPoint);
 
   Engine& engine_;
   Ref<Button> pressed_;

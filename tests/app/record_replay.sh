@@ -28,12 +28,12 @@ click 150 420 8
 xdotool key p; sleep 2   # pause, and on again
 xdotool key p; sleep 6
 xdotool key Escape; sleep 1
-click 270 589 3          # the pause overlay's RESTART LEVEL
+click 270 594 3          # the pause overlay's RESTART LEVEL
 click 270 855 12         # PLAY again
 click 200 520 6
 xdotool key n; sleep 3   # the developer key wins the level
 xdotool key Escape; sleep 1
-click 270 669 1          # the pause overlay's QUIT
+click 270 676 1          # the pause overlay's QUIT
 for _ in $(seq 60); do kill -0 $game 2>/dev/null || break; sleep 0.5; done
 if kill -0 $game 2>/dev/null; then echo "record_replay: the game did not quit" >&2; exit 1; fi
 trap - EXIT

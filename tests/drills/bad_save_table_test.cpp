@@ -189,6 +189,7 @@ class Places {
 enum class Expect {
   KeptAside,   // the save is bad: moved aside whole, and play starts from defaults
   Untouched,   // the save is good but cannot be replaced: it stays as it was, and play uses it
+  Saved,       // the save is good and saved as always: the fault is beside it in the folder
 };
 
 struct Row {
@@ -198,6 +199,7 @@ struct Row {
   std::function<std::string(Places&)> make;
   std::vector<const char*> message;  // parts of the one line
   bool weak = false;                 // played without root's file powers
+  const char* from = "save store: ";  // who says the line
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -227,16 +229,11 @@ TEST_P(BadSaveTable, OneMessageNothingLostAndPlayGoesOn) {
   const Outcome run = Play(dir, tmp.path(), row.weak);
 
   ASSERT_EQ(run.status, 0);
-  // One line from the store. Where the folder itself cannot be written, the analytics log beside the
-  // save may say so once about its own file; nothing else is printed.
-  std::vector<std::string> store;
-  for (const std::string& l : run.lines) {
-    if (l.rfind("save store: ", 0) == 0) store.push_back(l);
-    else EXPECT_EQ(l.rfind("analytics: ", 0), 0u) << l;
-  }
-  EXPECT_LE(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
-  ASSERT_EQ(store.size(), 1u) << ::testing::PrintToString(run.lines);
-  const std::string& line = store[0];
+  // One line in all. Where the folder itself cannot be written (full, unwritable) the analytics log
+  // beside the save meets the same fault, and the store's line is the one told.
+  ASSERT_EQ(run.lines.size(), 1u) << ::testing::PrintToString(run.lines);
+  const std::string& line = run.lines[0];
+  EXPECT_EQ(line.rfind(row.from, 0), 0u) << line;
   EXPECT_LT(line.size(), 400u) << line;
   for (const char* part : row.message) EXPECT_NE(line.find(part), std::string::npos) << line;
   ASSERT_TRUE(run.dump.is_object());
@@ -248,6 +245,9 @@ TEST_P(BadSaveTable, OneMessageNothingLostAndPlayGoesOn) {
     EXPECT_EQ(Snapshot(kept), before) << "the bad file is kept whole";
     EXPECT_EQ(run.dump.value("level", -1), 0) << "started from defaults";
     EXPECT_NE(ReadText(places.save()).find("\"version\": 1"), std::string::npos) << "and saved anew";
+  } else if (row.expect == Expect::Saved) {
+    EXPECT_EQ(run.dump.value("level", -1), 2) << "the save was loaded";
+    EXPECT_NE(ReadText(places.save()).find("\"version\": 1"), std::string::npos) << "and saved as always";
   } else {
     EXPECT_EQ(Snapshot(places.save()), before) << "the good save is untouched";
     EXPECT_EQ(run.dump.value("level", -1), 2) << "and was loaded";
@@ -332,7 +332,15 @@ INSTANTIATE_TEST_SUITE_P(
               p.OnUndo([d = p.dir()] { ::chmod(d.c_str(), 0755); });
               return std::string();
             },
-            {"could not save", "Permission denied"}, /*weak=*/true}),
+            {"could not save", "Permission denied"}, /*weak=*/true},
+        // The save's folder is fine, but the analytics log's file cannot be opened: its own line.
+        Row{"analyticsLogIsAFolder", Expect::Saved,
+            [](Places& p) {
+              WriteText(p.save(), kGoodSave);
+              fs::create_directory(p.dir() / "analytics.jsonl");
+              return std::string();
+            },
+            {"cannot open", "analytics.jsonl (Is a directory)"}, /*weak=*/false, "analytics: "}),
     [](const ::testing::TestParamInfo<Row>& p) { return std::string(p.param.name); });
 
 }  // namespace

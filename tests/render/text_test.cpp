@@ -138,6 +138,48 @@ TEST_F(TextTest, LargerTextIsWiderInProportion) {
   EXPECT_NEAR(large, small * 2, 1.0f);
 }
 
+// The layout cache lays a text out again exactly when a field of its request changes, gives what
+// a fresh layout gives, and forgets texts that were not drawn in a frame.
+TEST_F(TextTest, CachedLayoutsAreRemadeOnlyWhenTheirRequestChanges) {
+  TextLayoutCache cache;
+  const TextRequest timer{"00:45", Color::White(), 40, 260, 80, TextAlignment::Center, true};
+  const TextLayout& first = cache.Layout(*font_, timer);
+  EXPECT_EQ(cache.layoutsMade(), 1u);
+  const TextLayout fresh = FitText(*font_, timer);
+  ASSERT_EQ(first.glyphs.size(), fresh.glyphs.size());
+  EXPECT_EQ(first.glyphs.back().x, fresh.glyphs.back().x);
+  cache.EndFrame();
+
+  (void)cache.Layout(*font_, timer);  // the next frame, nothing changed
+  EXPECT_EQ(cache.layoutsMade(), 1u);
+  const std::string sameText = "00:45";  // equal text from another buffer is the same request
+  (void)cache.Layout(*font_, {sameText, Color::White(), 40, 260, 80, TextAlignment::Center, true});
+  EXPECT_EQ(cache.layoutsMade(), 1u);
+
+  struct Change {
+    const char* what;
+    TextRequest request;
+  };
+  const Change changes[] = {
+      {"text", {"00:46", Color::White(), 40, 260, 80, TextAlignment::Center, true}},
+      {"colour", {"00:45", Color{1, 1, 1, 0.5f}, 40, 260, 80, TextAlignment::Center, true}},
+      {"size", {"00:45", Color::White(), 41, 260, 80, TextAlignment::Center, true}},
+      {"width", {"00:45", Color::White(), 40, 200, 80, TextAlignment::Center, true}},
+      {"height", {"00:45", Color::White(), 40, 260, 70, TextAlignment::Center, true}},
+      {"alignment", {"00:45", Color::White(), 40, 260, 80, TextAlignment::Left, true}},
+      {"tags", {"00:45", Color::White(), 40, 260, 80, TextAlignment::Center, false}},
+  };
+  uint64_t made = cache.layoutsMade();
+  for (const Change& c : changes) {
+    (void)cache.Layout(*font_, c.request);
+    EXPECT_EQ(cache.layoutsMade(), ++made) << c.what;
+  }
+  cache.EndFrame();
+  EXPECT_EQ(cache.size(), 8u);
+  cache.EndFrame();  // a frame that drew nothing
+  EXPECT_EQ(cache.size(), 0u);
+}
+
 TEST(AtlasTest, RegionsNeverOverlapAndStayInside) {
   Atlas atlas(128, 128);
   std::vector<AtlasRegion> got;

@@ -2,6 +2,13 @@
 // persist under their own keys, the mute stops every voice, and its controls keep off the HUD.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/shell/shell.h"
 #include "game/scenes/front_end_view.h"
 #include "game/core/level_manager.h"
@@ -16,6 +23,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "platform/render/baked_font.h"
+#include "tools/font_bake/font_bake.h"
 
 namespace hs::shell {
 namespace {
@@ -161,6 +170,75 @@ TEST_F(ShellTest, ItsControlsKeepOffTheHudAndTheLane) {
             EXPECT_FALSE(c.Contains({p.x, p.y})) << where << " covers the lane at (" << x << ", " << y << ", " << z << ")";
           }
     }
+  }
+}
+
+// Every button of the shell takes a finger: 44 CSS pixels each way at least on a phone 360 CSS
+// pixels wide (the HUD spans the screen's width whatever its pixel ratio), on each screen shape.
+TEST_F(ShellTest, ItsButtonsAreAFingersSizeOnANarrowPhone) {
+  ShellOptions all;
+  all.touchControls = all.canQuit = all.canSaveReplay = true;
+  Install(all);
+  ToPlay();
+  struct Shown {
+    bool paused;
+    std::vector<const char*> buttons;
+  };
+  const Shown states[] = {{false, {"PauseButton", "MuteButton"}},
+                          {true, {"ResumeButton", "SoundButton", "MusicButton", "RestartButton", "SaveReplayButton",
+                                  "QuitButton"}}};
+  for (const Shown& state : states) {
+    if (state.paused) shell->Pause();
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1170, 2532}, std::pair{1080, 2520}}) {
+      engine.input().SetScreenSize(width, height);
+      Frames(1);
+      const float cssPerPixel = 360.0f / static_cast<float>(width);
+      for (const char* name : state.buttons) {
+        const Button* b = UISystem::Install(engine).FindButton(name);
+        ASSERT_NE(b, nullptr) << name;
+        const Rect r = b->gameObject().GetComponent<RectTransform>()->ScreenRect();
+        const std::string where = std::string(name) + " on " + std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_GE(r.w * cssPerPixel, 44.0f) << where;
+        EXPECT_GE(r.h * cssPerPixel, 44.0f) << where;
+      }
+    }
+  }
+}
+
+// Every character the shell's controls and overlay show (both captions of each switch, the
+// crossed-out loudspeaker) is in the font the build bakes: a missing one is drawn as '?'.
+TEST_F(ShellTest, EveryCharacterItShowsIsInTheBuildsFont) {
+  std::ifstream in(HS_BAKED_FONT, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const auto font = render::ParseBakedFont(bytes, error);
+  ASSERT_TRUE(font) << HS_BAKED_FONT << ": " << error;
+  std::set<uint32_t> baked;
+  for (const render::BakedGlyph& g : font->glyphs) baked.insert(g.codepoint);
+
+  ShellOptions all;
+  all.touchControls = all.canQuit = all.canSaveReplay = true;
+  Install(all);
+  ToPlay();
+  std::vector<std::string> shown;
+  auto look = [&] {
+    for (hs::Label* l : engine.FindObjectsOfType<hs::Label>())
+      if (l->gameObject().activeInHierarchy() && l->stableName().rfind("Shell/", 0) == 0) shown.push_back(l->text());
+  };
+  look();  // the controls in play
+  shell->ToggleMute();
+  Frames(1);
+  look();  // the loudspeaker crossed out
+  shell->Pause();
+  Frames(1);
+  look();  // the overlay, everything off
+  shell->ToggleMute();
+  Frames(1);
+  look();  // and on
+  ASSERT_FALSE(shown.empty());
+  for (const uint32_t c : render::CharacterSetFor(shown)) {
+    if (c <= ' ') continue;
+    EXPECT_TRUE(baked.count(c)) << "U+" << std::hex << c << " is not in the font";
   }
 }
 

@@ -2,22 +2,22 @@
 // names the file, the field and the rule.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "game/content/content.h"
+#include "game/content/field_content.h"
+#include "tests/game/support/content_break.h"
 
 namespace hs::game {
 namespace {
 
-std::string Read(const char* name) {
-  std::ifstream in(std::string(HS_CONTENT_DIR) + "/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::ReadRepositoryFile;
 
-ContentFiles RepositoryFiles() { return {"content", Read("game.json"), Read("levels.json"), Read("sounds.json")}; }
+ContentFiles RepositoryFiles() {
+  return {"content", ReadRepositoryFile("game.json"), ReadRepositoryFile("levels.json"),
+          ReadRepositoryFile("sounds.json")};
+}
 
 TEST(ContentCheck, TheRepositoryContentPasses) {
   auto r = LoadContent(HS_CONTENT_DIR);
@@ -28,23 +28,12 @@ TEST(ContentCheck, TheRepositoryContentPasses) {
   EXPECT_EQ(c.sounds.size(), 5u);
 }
 
-// Replaces the first occurrence of `from` in one of the files.
-struct Break {
-  std::string ContentFiles::*file;
-  const char* from;
-  const char* to;
-  const char* message;
-};
+using Break = testing::ContentBreak<ContentFiles>;
 
 class BrokenContent : public ::testing::TestWithParam<Break> {};
 
 TEST_P(BrokenContent, GivesOneMessageNamingFileFieldAndRule) {
-  ContentFiles files = RepositoryFiles();
-  std::string& text = files.*(GetParam().file);
-  const size_t at = text.find(GetParam().from);
-  ASSERT_NE(at, std::string::npos) << GetParam().from;
-  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
-  auto r = ParseContent(files);
+  auto r = ParseContent(GetParam().Apply(RepositoryFiles()));
   ASSERT_TRUE(std::holds_alternative<ContentError>(r));
   EXPECT_EQ(std::get<ContentError>(r).message, GetParam().message);
 }
@@ -54,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Break{&ContentFiles::game, "\"fps\": 60", "\"fps\": 0",
               "content/game.json: fps: must be a whole number >= 1 and <= 240 (found 0)"},
-        Break{&ContentFiles::game, "{", "[", "content/game.json: is not valid JSON (error at byte 10)"},
+        Break{&ContentFiles::game, "{", "[", "content/game.json: not valid JSON (error at byte 10)"},
         Break{&ContentFiles::game, "\"health\": 100", "\"health\": \"lots\"", "content/game.json: wall.health: must be a number"},
         Break{&ContentFiles::game, "\"needLevelValue\": [10, 16,", "\"needLevelValue\": [10, -16,",
               "content/game.json: wavePanel.needLevelValue[1]: must be a number >= 0"},
@@ -112,6 +101,58 @@ TEST(ContentCheck, AMissingFolderIsNamed) {
   auto r = LoadContent("/nonexistent/content");
   ASSERT_TRUE(std::holds_alternative<ContentError>(r));
   EXPECT_NE(std::get<ContentError>(r).message.find("/nonexistent/content/game.json"), std::string::npos);
+}
+
+// The particle effects: the built-in library, changed or joined by an optional particles.json
+// that the content check reads like any other file.
+class ParticleContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("hoopsiege-particles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::copy(HS_CONTENT_DIR, dir_ / "content", std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void WriteParticles(const std::string& text) { std::ofstream(dir_ / "content" / "particles.json") << text; }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ParticleContent, WithoutAFileTheGameHasTheBuiltInEffects) {
+  auto r = LoadContent(dir_ / "content");
+  ASSERT_TRUE(std::holds_alternative<GameContent>(r)) << std::get<ContentError>(r).message;
+  const GameContent& c = std::get<GameContent>(r);
+  const ParticlePresetLibrary builtIn = ParticlePresetLibrary::BuiltIn();
+  EXPECT_EQ(c.particles.Names(), builtIn.Names());
+  EXPECT_EQ(EffectPreset(c, "fire").startLifetime.max, builtIn.Find("fire")->startLifetime.max);
+}
+
+TEST_F(ParticleContent, TheFileChangesAnEffectByNameAndANewOneCanBeNamedByTheField) {
+  WriteParticles(R"({"fire": {"startLifetime": [0.2, 0.3]}, "goldDust": {"base": "hit", "maxParticles": 12}})");
+  // The field content may now name the new effect.
+  std::string field = testing::ReadRepositoryFile("field.json");
+  const size_t at = field.find("\"explosionEffect\": \"");
+  ASSERT_NE(at, std::string::npos);
+  const size_t value = at + std::string("\"explosionEffect\": \"").size();
+  field.replace(value, field.find('"', value) - value, "goldDust");
+  std::ofstream(dir_ / "content" / "field.json") << field;
+
+  auto r = LoadContent(dir_ / "content");
+  ASSERT_TRUE(std::holds_alternative<GameContent>(r)) << std::get<ContentError>(r).message;
+  const GameContent& c = std::get<GameContent>(r);
+  EXPECT_EQ(EffectPreset(c, "fire").startLifetime.max, 0.3f);
+  EXPECT_EQ(EffectPreset(c, "goldDust").maxParticles, 12);
+  EXPECT_EQ(c.field->barrel.explosionEffect, "goldDust");
+}
+
+TEST_F(ParticleContent, AFaultInTheFileStopsTheLoadNamingFileFieldAndRule) {
+  WriteParticles(R"({"fire": {"startLifetme": 1}})");
+  auto r = LoadContent(dir_ / "content");
+  ASSERT_TRUE(std::holds_alternative<ContentError>(r));
+  EXPECT_EQ(std::get<ContentError>(r).message.rfind("content/particles.json: fire.startLifetme: unknown field", 0), 0u)
+      << std::get<ContentError>(r).message;
 }
 
 }  // namespace

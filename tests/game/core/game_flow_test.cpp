@@ -19,21 +19,47 @@ using testing::GameFixture;
 
 TEST(Singleton, MissingManagerIsMadeOnceWithDefaults) {
   Engine engine;  // a scene without any manager
-  UpgradeManager* made = UpgradeManager::Instance();
+  UpgradeManager* made = UpgradeManager::Instance(engine);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->gameObject().name, "(singleton) UpgradeManager");
   EXPECT_EQ(made->hpValue, 0.0f);  // defaults, not the content's values
-  EXPECT_EQ(UpgradeManager::Instance(), made);
+  EXPECT_EQ(UpgradeManager::Instance(engine), made);
+}
+
+TEST(Singleton, EachEngineHasItsOwnInstancesSideBySide) {
+  Engine a;
+  Engine b;
+  GameManager& inA = a.CreateObject("GameManager").AddComponent<GameManager>();
+  UpgradeManager* upgradesA = UpgradeManager::Instance(a);
+  upgradesA->hpValue = 25;
+
+  // b has no manager of its own: it makes one, and never hands out a's.
+  GameManager* inB = GameManager::Instance(b);
+  ASSERT_NE(inB, nullptr);
+  EXPECT_NE(inB, &inA);
+  EXPECT_EQ(&inB->engine(), &b);
+  EXPECT_EQ(GameManager::Instance(a), &inA);
+  EXPECT_EQ(UpgradeManager::Instance(b)->hpValue, 0.0f);
+  EXPECT_EQ(UpgradeManager::Instance(a), upgradesA);
+
+  // Losing a's manager, or quitting a, leaves b's as it is.
+  a.DestroyImmediate(inA.gameObject());
+  EXPECT_EQ(GameManager::Existing(a), nullptr);
+  EXPECT_EQ(GameManager::Existing(b), inB);
+  a.Shutdown();
+  EXPECT_EQ(UpgradeManager::Instance(a), nullptr);
+  EXPECT_EQ(GameManager::Instance(b), inB);
+  EXPECT_FALSE(GameManager::applicationIsQuitting(b));
 }
 
 TEST_F(GameFixture, LookupFindsTheNewScenesInstanceAfterAReload) {
   LoadLevel();
-  GameManager* first = GameManager::Instance();
+  GameManager* first = GameManager::Instance(engine);
   Ref<GameManager> firstRef(first);
   first->RestartLevel();
   Step();
   EXPECT_FALSE(firstRef);
-  GameManager* second = GameManager::Instance();
+  GameManager* second = GameManager::Instance(engine);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second->gameObject().name, "(singleton) GameManager");
 }
@@ -41,27 +67,27 @@ TEST_F(GameFixture, LookupFindsTheNewScenesInstanceAfterAReload) {
 TEST(Singleton, LookupsGiveNothingOnceTheApplicationQuits) {
   Engine engine;
   engine.CreateObject("gm").AddComponent<GameManager>();
-  ASSERT_NE(GameManager::Instance(), nullptr);
+  ASSERT_NE(GameManager::Instance(engine), nullptr);
   engine.Shutdown();
-  EXPECT_EQ(GameManager::Instance(), nullptr);
-  EXPECT_TRUE(GameManager::applicationIsQuitting());
+  EXPECT_EQ(GameManager::Instance(engine), nullptr);
+  EXPECT_TRUE(GameManager::applicationIsQuitting(engine));
   Engine next;  // a new application starts afresh
-  EXPECT_FALSE(GameManager::applicationIsQuitting());
+  EXPECT_FALSE(GameManager::applicationIsQuitting(next));
 }
 
 TEST_F(GameFixture, SuccessInMenuAdvancesTheLevelAndLeavesTenCoinsOnTheFirstLevel) {
   engine.store().SetInt("FirstAttemp", 1);
   LoadLevel();
-  EconomyManager::Instance()->SetCoin(40);
+  EconomyManager::Instance(engine)->SetCoin(40);
   int raised = 0;
-  GameManager::Instance()->OnGameSuccess.SubscribeUnowned([&] { ++raised; });
+  GameManager::Instance(engine)->OnGameSuccess.SubscribeUnowned([&] { ++raised; });
   engine.input().QueueKey(Key::N, true);
   Step();
   EXPECT_EQ(raised, 1);
-  EXPECT_EQ(GameManager::Instance()->gameStatus, GameManager::GameStatus::FINISH);
+  EXPECT_EQ(GameManager::Instance(engine)->gameStatus, GameManager::GameStatus::FINISH);
   EXPECT_EQ(engine.store().GetInt("level"), 1);
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 10.0f);
-  EXPECT_TRUE(UIManager::Instance()->successPanel->activeSelf());
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 10.0f);
+  EXPECT_TRUE(UIManager::Instance(engine)->successPanel->activeSelf());
 }
 
 struct NextLevelCase {
@@ -75,8 +101,8 @@ TEST_P(NextLevelRestartCoins, ClearsTheBalanceOnlyWhenLeavingTheSecondLevel) {
   engine.store().SetInt("level", GetParam().storedLevelBeforeWin);
   engine.store().SetFloat("Money", 70);
   LoadLevel();
-  GameManager::Instance()->Success();  // advances the index
-  GameManager::Instance()->NextLevelRestart();
+  GameManager::Instance(engine)->Success();  // advances the index
+  GameManager::Instance(engine)->NextLevelRestart();
   Step(2);
   EXPECT_EQ(engine.store().GetFloat("Money"), GetParam().coinsAfter);
 }
@@ -86,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextLevelRestartCoins,
 
 TEST_F(GameFixture, RestartStopsTheOldScenesSubscribersEvenMidRaise) {
   LoadLevel();
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance(engine);
   int late = 0;
   gm->OnGameSuccess.SubscribeUnowned([gm] { gm->RestartLevel(); });
   gm->OnGameSuccess.SubscribeUnowned([&] { ++late; });
@@ -98,7 +124,7 @@ TEST_F(GameFixture, LevelIndexPicksDesignedThenRandomTemplates) {
   const auto& content = *testing::RepositoryContent();
   engine.store().SetInt("level", static_cast<int>(content.levels.size()) + 3);
   LoadLevel();
-  Level* level = LevelManager::Instance()->CurrentLevel();
+  Level* level = LevelManager::Instance(engine)->CurrentLevel();
   ASSERT_NE(level, nullptr);
   bool fromPool = false;
   for (const LevelDef& d : content.randomLevels) fromPool |= d.name == level->gameObject().name;
@@ -109,8 +135,8 @@ TEST_F(GameFixture, FieldFallbackIsUsedAndNothingWrittenUntilTheFirstWin) {
   Install();
   engine.LoadScene(kLevelScene);
   Step();
-  LevelManager::Instance()->level = 3;  // a designer's value, read when nothing is stored
-  EXPECT_EQ(LevelManager::Instance()->Level(), 3);
+  LevelManager::Instance(engine)->level = 3;  // a designer's value, read when nothing is stored
+  EXPECT_EQ(LevelManager::Instance(engine)->Level(), 3);
   EXPECT_FALSE(engine.store().HasKey("level"));
 }
 
@@ -126,7 +152,7 @@ class CoinWrites : public GameFixture, public ::testing::WithParamInterface<Coin
 TEST_P(CoinWrites, ClampAtZeroPersistAndRaise) {
   engine.store().SetInt("level", 3);
   LoadLevel();
-  EconomyManager* eco = EconomyManager::Instance();
+  EconomyManager* eco = EconomyManager::Instance(engine);
   eco->SetCoin(GetParam().start);
   int raised = 0;
   eco->OnCoinChange.SubscribeUnowned([&] { ++raised; });
@@ -144,14 +170,14 @@ TEST_F(GameFixture, CoinQueriesAndTheFirstLevelExemption) {
   engine.store().SetFloat("Money", 20);
   engine.store().SetInt("level", 0);
   LoadLevel();
-  EconomyManager* eco = EconomyManager::Instance();
+  EconomyManager* eco = EconomyManager::Instance(engine);
   EXPECT_EQ(eco->Coin(), 0.0f);  // the first level starts with no coins
   eco->SetCoin(20);
   EXPECT_TRUE(eco->CheckCoin(20));
   EXPECT_FALSE(eco->CheckCoin(20.5f));
   eco->SetCoinZero();  // ignored on the first level
   EXPECT_EQ(eco->Coin(), 20.0f);
-  LevelManager::Instance()->SetLevel(2);
+  LevelManager::Instance(engine)->SetLevel(2);
   eco->SetCoinZero();
   EXPECT_EQ(eco->Coin(), 0.0f);
 }
@@ -173,7 +199,7 @@ TEST_P(SecondEnding, IsIgnoredOnceTheLevelHasEnded) {
   engine.store().SetInt("FirstAttemp", 1);
   engine.store().SetInt("Damagelevel", 2);
   LoadLevel();
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance(engine);
   int wins = 0, losses = 0;
   gm->OnGameSuccess.SubscribeUnowned([&] { ++wins; });
   gm->OnGameFail.SubscribeUnowned([&] { ++losses; });
@@ -184,7 +210,7 @@ TEST_P(SecondEnding, IsIgnoredOnceTheLevelHasEnded) {
   EXPECT_EQ(wins, c.firstIsWin ? 1 : 0) << c.what;
   EXPECT_EQ(losses, c.firstIsWin ? 0 : 1) << c.what;
   EXPECT_EQ(gm->ending(), c.firstIsWin ? GameManager::Ending::Success : GameManager::Ending::Fail) << c.what;
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(engine);
   EXPECT_EQ(ui->successPanel->activeSelf(), c.firstIsWin) << c.what;
   EXPECT_EQ(ui->failPanel->activeSelf(), !c.firstIsWin) << c.what;
   // A win advances the level and resets the upgrades; a loss keeps both.
@@ -192,9 +218,9 @@ TEST_P(SecondEnding, IsIgnoredOnceTheLevelHasEnded) {
   EXPECT_EQ(engine.store().GetInt("Damagelevel"), c.firstIsWin ? 0 : 2) << c.what;
 }
 
-void Win(Engine&) { GameManager::Instance()->Success(); }
-void BreakWall(Engine&) {
-  UIManager* ui = UIManager::Instance();
+void Win(Engine& engine) { GameManager::Instance(engine)->Success(); }
+void BreakWall(Engine& engine) {
+  UIManager* ui = UIManager::Instance(engine);
   ui->SetWallHealth(ui->WallHealth() - 1e6f);
 }
 void PressN(Engine& e) {
@@ -211,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFixture, TheDeveloperKeyStillWinsAgainAfterAWin) {
   engine.store().SetInt("level", 3);
   LoadLevel();
-  GameManager::Instance()->Success();
+  GameManager::Instance(engine)->Success();
   engine.input().QueueKey(Key::N, true);
   Step();
   EXPECT_EQ(engine.store().GetInt("level"), 5);  // the same ending may be declared again
@@ -236,7 +262,7 @@ TEST_P(StoredLevel, ReadsIntoItsRangeAndAWinNeverOverflows) {
   engine.store().SetInt("level", c.stored);
   engine.store().SetInt("FirstAttemp", 1);
   LoadLevel();
-  LevelManager* levels = LevelManager::Instance();
+  LevelManager* levels = LevelManager::Instance(engine);
   EXPECT_EQ(levels->Level(), c.readAs) << c.what;
   const auto& content = *testing::RepositoryContent();
   const std::string played = levels->CurrentLevel()->gameObject().name;
@@ -253,7 +279,7 @@ TEST_P(StoredLevel, ReadsIntoItsRangeAndAWinNeverOverflows) {
   if (!messages.empty()) {
     EXPECT_NE(messages[0].find("\"level\" holds " + std::to_string(c.stored)), std::string::npos) << messages[0];
   }
-  GameManager::Instance()->Success();
+  GameManager::Instance(engine)->Success();
   EXPECT_EQ(engine.store().GetInt("level"), std::min(c.readAs + 1, LevelManager::kMaxLevelIndex)) << c.what;
 }
 

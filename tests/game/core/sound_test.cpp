@@ -13,7 +13,7 @@ class SoundTest : public GameFixture {
  protected:
   void SetUp() override {
     LoadLevel();
-    audio = AudioManager::Instance();
+    audio = AudioManager::Instance(engine);
     clipA = Clip("a");
     clipB = Clip("b");
   }

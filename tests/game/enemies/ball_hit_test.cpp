@@ -3,7 +3,7 @@
 #include "game/enemies/pota_enemy.h"
 #include "game/enemies/returning_ball_enemies.h"
 #include "game/enemies/stagger_enemies.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/effects/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"

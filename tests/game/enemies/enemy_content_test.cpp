@@ -6,15 +6,12 @@
 #include <string>
 
 #include "game/content/enemy_content.h"
+#include "tests/game/support/content_break.h"
 
 namespace hs::game {
 namespace {
 
-GameContent SharedContent() {
-  auto r = LoadContent(HS_CONTENT_DIR);
-  EXPECT_TRUE(std::holds_alternative<GameContent>(r)) << std::get<ContentError>(r).message;
-  return std::get<GameContent>(std::move(r));
-}
+GameContent SharedContent() { return testing::RepositoryContentCopy(); }
 
 EnemyFiles RepositoryFiles() {
   std::string error;
@@ -68,9 +65,7 @@ TEST_P(BrokenEnemyFiles, GiveOneMessageNamingFileFieldAndRule) {
                       : GetParam().file == File::Waves ? files.waves
                       : GetParam().file == File::Melee ? controller("controllers/melee.json")
                                                        : controller("controllers/stagger.json");
-  const size_t at = text.find(GetParam().from);
-  ASSERT_NE(at, std::string::npos) << GetParam().from;
-  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
+  ASSERT_TRUE(testing::BreakText(text, GetParam().from, GetParam().to));
   EXPECT_EQ(ParseEnemyContent(files, content), std::optional<std::string>(GetParam().message));
 }
 

@@ -23,8 +23,8 @@ class EnemyFixture : public GameFixture {
     engine.store().SetInt("level", 2);
     engine.store().SetInt("FirstAttemp", 1);
     LoadLevel();
-    manager = EnemyManager::Instance();
-    ui = UIManager::Instance();
+    manager = EnemyManager::Instance(engine);
+    ui = UIManager::Instance(engine);
   }
 
   [[nodiscard]] const GameContent& content() const { return *RepositoryContent(); }

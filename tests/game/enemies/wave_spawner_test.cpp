@@ -20,9 +20,9 @@ class WaveSpawnerTest : public EnemyFixture {
  protected:
   void SetUp() override {
     EnemyFixture::SetUp();
-    Level* level = LevelManager::Instance()->CurrentLevel();
+    Level* level = LevelManager::Instance(engine)->CurrentLevel();
     if (CharacterControl* roster = level->characterControl.Get()) engine.DestroyImmediate(roster->gameObject());
-    GameManager::Instance()->OnGameSuccess.SubscribeUnowned([this] { ++successes; });
+    GameManager::Instance(engine)->OnGameSuccess.SubscribeUnowned([this] { ++successes; });
     // The coins of the killed enemies bring experience; a full bar would pause the game for the
     // skill cards in the middle of the waves.
     ui->wavePanel->needLevelValue.assign(30, 1e9f);
@@ -31,7 +31,7 @@ class WaveSpawnerTest : public EnemyFixture {
     manager->waveSpawnCount = std::move(counts);
     manager->waveSpawnTime = std::move(times);
   }
-  void Start() { GameManager::Instance()->StartGame(); }
+  void Start() { GameManager::Instance(engine)->StartGame(); }
   // A wall that outlasts the test's enemies, so that play goes on.
   void StrongWall() { ui->SetWallHealth(1e6f); }
   void KillAll() {
@@ -55,7 +55,7 @@ class WaveSpawnerTest : public EnemyFixture {
     }
     return out;
   }
-  [[nodiscard]] float coins() { return EconomyManager::Instance()->Coin(); }
+  [[nodiscard]] float coins() { return EconomyManager::Instance(engine)->Coin(); }
 
   int successes = 0;
 };
@@ -190,7 +190,7 @@ TEST_F(WaveSpawnerTest, WinningWhileABarrelWaitRunsLetsExactlyOneMoreBarrelCome)
   Waves({1000}, {1000});
   Start();
   StepSeconds(5);
-  GameManager::Instance()->Success();
+  GameManager::Instance(engine)->Success();
   StepSeconds(60);
   EXPECT_EQ(Count("barrel"), 1);
 }
@@ -230,7 +230,7 @@ TEST_F(WaveSpawnerTest, AWallFallingInTheFrameThatClearsAWaveStartsNoNextWave) {
 TEST_F(WaveSpawnerTest, AWallFallingInTheFrameTheLastWaveIsFoundClearedLosesTheLevelOnly) {
   Waves({1}, {0.1f});
   int losses = 0;
-  GameManager::Instance()->OnGameFail.SubscribeUnowned([&] { ++losses; });
+  GameManager::Instance(engine)->OnGameFail.SubscribeUnowned([&] { ++losses; });
   Start();
   KillAll();
   // The clearing test comes 0.1 s after the spawn and arms the success test; a ball landing in the

@@ -31,7 +31,7 @@ class BarrelTest : public FieldFixture {
     wall.transform().SetPosition(at);
     wall.AddComponent<BoxCollider>(Vec3{6, 6, 1}).SetTrigger(true);
   }
-  [[nodiscard]] float Wall() const { return UIManager::Instance()->WallHealth(); }
+  [[nodiscard]] float Wall() { return UIManager::Instance(engine)->WallHealth(); }
 
   ObjectId id;
 };
@@ -107,7 +107,7 @@ TEST_F(BarrelTest, ReachingTheWallDuringPlayCostsTwentyAndBlastsTheEnemiesThere)
 
 TEST_F(BarrelTest, AfterTheEndItRollsPastTheWall) {
   StartQuietPlay();
-  GameManager::Instance()->Fail();
+  GameManager::Instance(engine)->Fail();
   const float before = Wall();
   MakeWall({60, 1.5f, 0});
   Barrel& barrel = MakeBarrel({60, 1.65f, 6});

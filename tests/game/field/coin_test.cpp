@@ -64,7 +64,7 @@ TEST_F(CoinTest, TheFlightEndsAtTheCoinIconInFrontOfTheCamera) {
   Tap(*coinObject);
   Step(28);
   const Vec3 s = camera().WorldToScreenPoint(coinObject->transform().position());
-  const Vec2 icon = UIManager::Instance()->coinIcon->gameObject().GetComponent<RectTransform>()->ScreenPosition();
+  const Vec2 icon = UIManager::Instance(engine)->coinIcon->gameObject().GetComponent<RectTransform>()->ScreenPosition();
   EXPECT_NEAR(s.x, icon.x, 6.0f);  // one frame before the end of the flight
   EXPECT_NEAR(s.y, icon.y, 6.0f);
   EXPECT_NEAR(s.z, Coin::kIconDepth, 0.5f);
@@ -101,7 +101,7 @@ TEST_F(CoinTest, TheHitFlashAlternatesUntilTheCoinIsTapped) {
 }
 
 TEST_F(CoinTest, ItsExperienceBurstFliesIntoTheBarAndGrantsTwo) {
-  WavePanel* panel = UIManager::Instance()->wavePanel.Get();
+  WavePanel* panel = UIManager::Instance(engine)->wavePanel.Get();
   EXPECT_EQ(panel->SliderValue(), 0.0f);
   StepSeconds(1.15);
   EXPECT_EQ(panel->SliderValue(), 0.0f);
@@ -116,7 +116,7 @@ class XpTest : public FieldFixture {};
 
 TEST_F(XpTest, EachPickupGrantsTwo1200MsAfterItsOwnFirstFrameEvenIfGone) {
   LoadAt(2);
-  WavePanel* panel = UIManager::Instance()->wavePanel.Get();
+  WavePanel* panel = UIManager::Instance(engine)->wavePanel.Get();
   GameObject& first = Spawn(MakeXpTemplate(content()), {0, 1, 20});
   Step();
   StepSeconds(0.5);
@@ -138,7 +138,7 @@ TEST_F(TutorialLevelCoins, TheFirstCoinWaitsForItsStepLaterOnesCanBeTappedAtOnce
   GameObject& first = SpawnCoin(kDrop);
   GameObject& second = SpawnCoin(kDrop + Vec3{-5, 0, 5});
   Step();
-  EXPECT_TRUE(Tutorial::Instance()->isCoinDone);
+  EXPECT_TRUE(Tutorial::Instance(engine)->isCoinDone);
   Tap(first);
   EXPECT_FALSE(first.GetComponent<Coin>()->IsTouched());
   engine.clock().SetTimeScale(1.55f);  // fast time: any coin tap of this level brings back 1

@@ -2,29 +2,24 @@
 // names the file, the field and the rule.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "game/content/field_content.h"
 #include "game/content/player_content.h"
-#include "platform/core/format.h"
-#include "tests/game/support/game_fixture.h"
+#include "platform/math/format.h"
+#include "tests/game/support/content_break.h"
 
 namespace hs::game {
 namespace {
 
-std::string Read(const char* name) {
-  std::ifstream in(std::string(HS_CONTENT_DIR) + "/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::ReadRepositoryFile;
 
-FieldFiles RepositoryFiles() { return {"content", Read("field.json"), Read("upgrades.json"), Read("tutorial.json")}; }
+FieldFiles RepositoryFiles() {
+  return {"content", ReadRepositoryFile("field.json"), ReadRepositoryFile("upgrades.json"),
+          ReadRepositoryFile("tutorial.json")};
+}
 
 // The shared content (levels, the enemies' layers) the field files are checked against.
 GameContent Shared() {
-  GameContent c = *testing::RepositoryContent();
+  GameContent c = testing::RepositoryContentCopy();
   c.field.reset();
   return c;
 }
@@ -39,21 +34,12 @@ TEST(FieldContentCheck, TheRepositoryFilesPass) {
   EXPECT_NE(c.field->enemyMask, 0u);
 }
 
-struct Break {
-  std::string FieldFiles::*file;
-  const char* from;
-  const char* to;
-  const char* message;
-};
+using Break = testing::ContentBreak<FieldFiles>;
 
 class BrokenFieldContent : public ::testing::TestWithParam<Break> {};
 
 TEST_P(BrokenFieldContent, GivesOneMessageNamingFileFieldAndRule) {
-  FieldFiles files = RepositoryFiles();
-  std::string& text = files.*(GetParam().file);
-  const size_t at = text.find(GetParam().from);
-  ASSERT_NE(at, std::string::npos) << GetParam().from;
-  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
+  const FieldFiles files = GetParam().Apply(RepositoryFiles());
   GameContent c = Shared();
   const auto error = ParseFieldContent(files, c);
   ASSERT_TRUE(error);

@@ -72,8 +72,8 @@ class FieldFixture : public GameFixture {
   // Starts play and keeps the lane empty: the spawner stops and its first enemy is removed, so only
   // what a test makes is in the field.
   void StartQuietPlay() {
-    GameManager::Instance()->StartGame();
-    EnemyManager* em = EnemyManager::Instance();
+    GameManager::Instance(engine)->StartGame();
+    EnemyManager* em = EnemyManager::Instance(engine);
     em->StopAllRoutines();
     for (const Ref<Enemy>& enemy : em->enemies)
       if (Enemy* e = enemy.Get()) engine.DestroyImmediate(e->gameObject());

@@ -49,7 +49,7 @@ TEST_P(TouchLayout, OneTapReachesTheNearestTappableShapeOnly) {
     auto& shape = o.AddComponent<SphereCollider>(0.5f);
     made.push_back(p.touchable ? &o.AddComponent<Tappable>() : nullptr);
     shape.SetEnabled(p.shapeOn);
-    if (p.highlighted) UIManager::Instance()->highlighted = Ref<GameObject>(o);
+    if (p.highlighted) UIManager::Instance(engine)->highlighted = Ref<GameObject>(o);
   }
   Step();  // the shapes join the world
   TapAt(centre);

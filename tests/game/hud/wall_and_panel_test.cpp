@@ -9,7 +9,7 @@
 #include "game/hud/wave_panel.h"
 #include "game/skills/skill_panel.h"
 #include "game/core/upgrade_manager.h"
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "tests/game/support/game_fixture.h"
@@ -25,8 +25,8 @@ class WallHealthTest : public GameFixture {
     engine.store().SetInt("level", 2);
     engine.store().SetInt("FirstAttemp", 1);
     LoadLevel();
-    ui = UIManager::Instance();
-    GameManager::Instance()->OnGameFail.SubscribeUnowned([this] { ++fails; });
+    ui = UIManager::Instance(engine);
+    GameManager::Instance(engine)->OnGameFail.SubscribeUnowned([this] { ++fails; });
   }
   [[nodiscard]] size_t wallHits() {
     size_t n = 0;
@@ -38,8 +38,8 @@ class WallHealthTest : public GameFixture {
 };
 
 TEST_F(WallHealthTest, PlayStartsWithTheUpgradeAddedToBarAndLabel) {
-  UpgradeManager::Instance()->hpValue = 25;
-  GameManager::Instance()->StartGame();
+  UpgradeManager::Instance(engine)->hpValue = 25;
+  GameManager::Instance(engine)->StartGame();
   EXPECT_EQ(ui->WallHealth(), 125.0f);
   EXPECT_EQ(ui->currentHealthSlider->maxValue(), 125.0f);
   EXPECT_EQ(ui->currentHealthSlider->value(), 125.0f);
@@ -48,7 +48,7 @@ TEST_F(WallHealthTest, PlayStartsWithTheUpgradeAddedToBarAndLabel) {
 }
 
 TEST_F(WallHealthTest, TheBreakingBlowClampsFailsOnceAndShakesTwice) {
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   ui->SetWallHealth(10);
   const size_t before = wallHits();
   ui->SetWallHealth(ui->WallHealth() - 15);
@@ -61,11 +61,11 @@ TEST_F(WallHealthTest, TheBreakingBlowClampsFailsOnceAndShakesTwice) {
   ui->SetWallHealth(ui->WallHealth() - 15);  // a ball still in flight
   EXPECT_EQ(ui->WallHealth(), 0.0f);
   EXPECT_EQ(fails, 1);
-  EXPECT_EQ(GameManager::Instance()->gameStatus, GameManager::GameStatus::FINISH);
+  EXPECT_EQ(GameManager::Instance(engine)->gameStatus, GameManager::GameStatus::FINISH);
 }
 
 TEST_F(WallHealthTest, ExactlyZeroIsNotYetLost) {
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   ui->SetWallHealth(15);
   ui->SetWallHealth(ui->WallHealth() - 15);
   EXPECT_EQ(ui->WallHealth(), 0.0f);
@@ -75,7 +75,7 @@ TEST_F(WallHealthTest, ExactlyZeroIsNotYetLost) {
 }
 
 TEST_F(WallHealthTest, TheShakeBringsTheWallBack) {
-  Transform* body = LevelManager::Instance()->CurrentLevel()->wallTransform->parent();
+  Transform* body = LevelManager::Instance(engine)->CurrentLevel()->wallTransform->parent();
   const Vec3 start = body->localPosition();
   ui->SetWallHealth(90);
   Step(2);
@@ -88,7 +88,7 @@ TEST_F(WallHealthTest, TheShakeBringsTheWallBack) {
 // 0.09 s, between 5 and 6 frames): every shake must still end where the wall stands at rest, and the
 // wall's trigger and the enemies' target with it.
 TEST_F(WallHealthTest, OverlappingShakesAlwaysEndAtTheRestPosition) {
-  Transform* target = LevelManager::Instance()->CurrentLevel()->wallTransform.Get();
+  Transform* target = LevelManager::Instance(engine)->CurrentLevel()->wallTransform.Get();
   Transform* body = target->parent();
   const Vec3 rest = body->localPosition();
   const Vec3 targetAtRest = target->position();
@@ -114,7 +114,7 @@ TEST_F(WallHealthTest, OverlappingShakesAlwaysEndAtTheRestPosition) {
 TEST_F(GameFixture, UpgradesAreHiddenOnTheFirstRunWhateverTheLevel) {
   engine.store().SetInt("level", 3);
   LoadLevel();
-  EXPECT_FALSE(UIManager::Instance()->upgrades->activeSelf());
+  EXPECT_FALSE(UIManager::Instance(engine)->upgrades->activeSelf());
   EXPECT_EQ(engine.store().GetInt("FirstAttemp"), 1);
 }
 
@@ -122,11 +122,11 @@ TEST_F(GameFixture, UpgradesStayAfterTheFirstRunExceptOnTheFirstLevel) {
   engine.store().SetInt("FirstAttemp", 1);
   engine.store().SetInt("level", 1);
   LoadLevel();
-  EXPECT_TRUE(UIManager::Instance()->upgrades->activeSelf());
-  LevelManager::Instance()->SetLevel(0);
-  LevelManager::Instance()->RestartLevel();
+  EXPECT_TRUE(UIManager::Instance(engine)->upgrades->activeSelf());
+  LevelManager::Instance(engine)->SetLevel(0);
+  LevelManager::Instance(engine)->RestartLevel();
   Step(2);
-  EXPECT_FALSE(UIManager::Instance()->upgrades->activeSelf());
+  EXPECT_FALSE(UIManager::Instance(engine)->upgrades->activeSelf());
 }
 
 class WavePanelTest : public GameFixture {
@@ -134,11 +134,11 @@ class WavePanelTest : public GameFixture {
   void SetUp() override {
     engine.store().SetInt("level", 2);
     LoadLevel();
-    GameManager::Instance()->StartGame();
-    panel = UIManager::Instance()->wavePanel.Get();
-    skills = UIManager::Instance()->skillPanel->gameObject().Path();
+    GameManager::Instance(engine)->StartGame();
+    panel = UIManager::Instance(engine)->wavePanel.Get();
+    skills = UIManager::Instance(engine)->skillPanel->gameObject().Path();
   }
-  [[nodiscard]] bool SkillPanelShown() const { return UIManager::Instance()->skillPanel->gameObject().activeSelf(); }
+  [[nodiscard]] bool SkillPanelShown() { return UIManager::Instance(engine)->skillPanel->gameObject().activeSelf(); }
   WavePanel* panel = nullptr;
   std::string skills;
 };
@@ -168,7 +168,7 @@ TEST_F(WavePanelTest, ANeedOfZeroOrAFinishedLevelNeverOpensTheCards) {
   EXPECT_EQ(panel->slider->value(), 0.0f);
   EXPECT_FALSE(SkillPanelShown());
   panel->NextLevel();
-  GameManager::Instance()->Fail();
+  GameManager::Instance(engine)->Fail();
   panel->SetSliderValue(50);
   EXPECT_FALSE(SkillPanelShown());
 }

@@ -2,31 +2,24 @@
 // gives one message naming the file, the field and the rule; the pool-size bound is exact.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "game/content/content.h"
 #include "game/content/player_content.h"
 #include "game/skills/skill_effects.h"
+#include "tests/game/support/content_break.h"
 
 namespace hs::game {
 namespace {
 
-std::string Read(const char* name) {
-  std::ifstream in(std::string(HS_CONTENT_DIR) + "/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::ReadRepositoryFile;
 
-GameContent Repository() {
-  auto loaded = LoadContent(HS_CONTENT_DIR);
-  if (auto* err = std::get_if<ContentError>(&loaded)) ADD_FAILURE() << err->message;
-  return std::get<GameContent>(std::move(loaded));
-}
+GameContent Repository() { return testing::RepositoryContentCopy(); }
 
-PlayerFiles RepositoryFiles() { return {"content", Read("characters.json"), Read("skills.json"), Read("cards.json")}; }
+PlayerFiles RepositoryFiles() {
+  return {"content", ReadRepositoryFile("characters.json"), ReadRepositoryFile("skills.json"),
+          ReadRepositoryFile("cards.json")};
+}
 
 TEST(PlayerContent, TheRepositoryContentHasEveryEffectAndAFullPoolAtEveryOpening) {
   const GameContent c = Repository();
@@ -58,24 +51,13 @@ TEST(PlayerContent, FewestCardsFollowsTheUnlockTree) {
   EXPECT_EQ(FewestCardsAfterPicks(p, 5), (std::vector<int>{2, 1, 1, 1, 0, -1}));
 }
 
-struct Break {
-  std::string PlayerFiles::*file;
-  const char* from;
-  const char* to;
-  const char* message;
-};
-void PrintTo(const Break& b, std::ostream* os) { *os << b.from << " -> " << b.to; }
+using Break = testing::ContentBreak<PlayerFiles>;
 
 class BrokenPlayerContent : public ::testing::TestWithParam<Break> {};
 
 TEST_P(BrokenPlayerContent, GivesOneMessageNamingFileFieldAndRule) {
   GameContent shared = Repository();
-  PlayerFiles files = RepositoryFiles();
-  std::string& text = files.*(GetParam().file);
-  const size_t at = text.find(GetParam().from);
-  ASSERT_NE(at, std::string::npos) << GetParam().from;
-  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
-  auto error = ParsePlayerContent(files, shared);
+  auto error = ParsePlayerContent(GetParam().Apply(RepositoryFiles()), shared);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(*error, GetParam().message);
 }

@@ -18,7 +18,7 @@ class RosterTest : public GameFixture {
     engine.store().SetInt("level", level);
     engine.store().SetInt("FirstAttemp", 1);
     LoadLevel();
-    roster = LevelManager::Instance()->CurrentLevel()->characterControl.Get();
+    roster = LevelManager::Instance(engine)->CurrentLevel()->characterControl.Get();
     ASSERT_NE(roster, nullptr);
     ASSERT_EQ(roster->characters.size(), 3u);
   }
@@ -34,7 +34,7 @@ TEST_F(RosterTest, PositionsHoldTheNormalFireAndBombCharactersAndPlayShowsTheFir
     EXPECT_EQ(static_cast<int>(roster->Character(i)->ballType), i);
     EXPECT_FALSE(Shown(i));
   }
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   EXPECT_TRUE(Shown(0));
   EXPECT_FALSE(Shown(1));
   EXPECT_FALSE(Shown(2));
@@ -63,7 +63,7 @@ TEST_F(RosterTest, SkillsChangeAHiddenCharacterAndItsBonusesComeOnTopWhenShown) 
   EXPECT_FLOAT_EQ(At(1).ballDamage, content + 20);  // damage cards add up, shown or not
   EXPECT_FALSE(Shown(1));
 
-  const float upgrade = UpgradeManager::Instance()->damageValue;
+  const float upgrade = UpgradeManager::Instance(engine)->damageValue;
   roster->Show(1);
   EXPECT_FLOAT_EQ(At(1).ballDamage, content + 20 + upgrade + 10);  // the fire kind's bonus
   EXPECT_EQ(At(1).shootType, ShootType::Triple);

@@ -75,7 +75,7 @@ TEST_F(ShooterTest, AnEmptyRegistryKeepsTheLastChoiceAndFlag) {
   Show(s);
   TestEnemy& e = AddEnemy(engine, {0, 0, 20});
   Step();
-  EnemyManager::Instance()->enemies.clear();
+  EnemyManager::Instance(engine)->enemies.clear();
   Step(5);
   EXPECT_EQ(s.currentEnemy(), &e);
   EXPECT_TRUE(bar(0).IsEnemyActive);
@@ -140,7 +140,7 @@ TEST_F(ShooterTest, WithTheRegistryEmptiedANormalShotIsNothingButADoubleShotIsTh
   Show(s);
   AddEnemy(engine, {0, 0, 20});
   Step();
-  EnemyManager::Instance()->enemies.clear();  // the remembered enemy still exists
+  EnemyManager::Instance(engine)->enemies.clear();  // the remembered enemy still exists
   s.ShootBall();
   EXPECT_EQ(s.ballsInHand(), 0u);
 
@@ -210,12 +210,12 @@ class KindBonusTest : public ShooterFixture, public ::testing::WithParamInterfac
 
 TEST_P(KindBonusTest, ShowingAddsTheUpgradeAndTheKindBonusOnce) {
   const BonusCase c = GetParam();
-  UpgradeManager::Instance()->damageValue = 3;
+  UpgradeManager::Instance(engine)->damageValue = 3;
   BasketShooter& s = c.secondKind ? static_cast<BasketShooter&>(MakeShooter<BasketPlayer2>(c.type))
                                   : MakeShooter<BasketPlayer>(c.type);
   Show(s);
   EXPECT_FLOAT_EQ(s.ballDamage, 20 + 3 + c.bonus);
-  UpgradeManager::Instance()->damageValue = 50;  // bought later: no change for a shown character
+  UpgradeManager::Instance(engine)->damageValue = 50;  // bought later: no change for a shown character
   EXPECT_FLOAT_EQ(s.ballDamage, 20 + 3 + c.bonus);
 }
 

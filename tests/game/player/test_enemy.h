@@ -43,7 +43,7 @@ inline TestEnemy& AddEnemy(Engine& engine, Vec3 position, const char* name = "Te
   GameObject& o = engine.CreateObject(name);
   o.transform().SetPosition(position);
   TestEnemy& e = o.AddComponent<TestEnemy>();
-  EnemyManager::Instance()->enemies.emplace_back(&e);
+  EnemyManager::Instance(engine)->enemies.emplace_back(&e);
   return e;
 }
 

@@ -21,14 +21,14 @@ class ResultPanelTest : public FieldFixture {
   // Ends the level with these results, the way play would leave them.
   void End(bool won, int seconds, int waveIndex, int kills, float coins) {
     StartQuietPlay();
-    UIManager::Instance()->wavePanel->count = seconds;
-    EnemyManager::Instance()->waveCount = waveIndex;
-    EnemyManager::Instance()->enemyCount = kills;
-    EconomyManager::Instance()->SetCoin(coins);
-    panelObject = won ? UIManager::Instance()->successPanel.Get() : UIManager::Instance()->failPanel.Get();
-    won ? GameManager::Instance()->Success() : GameManager::Instance()->Fail();
+    UIManager::Instance(engine)->wavePanel->count = seconds;
+    EnemyManager::Instance(engine)->waveCount = waveIndex;
+    EnemyManager::Instance(engine)->enemyCount = kills;
+    EconomyManager::Instance(engine)->SetCoin(coins);
+    panelObject = won ? UIManager::Instance(engine)->successPanel.Get() : UIManager::Instance(engine)->failPanel.Get();
+    won ? GameManager::Instance(engine)->Success() : GameManager::Instance(engine)->Fail();
     panel = panelObject->GetComponent<ResultPanel>();
-    UIManager::Instance()->wavePanel->StopAllRoutines();  // the timer would count on meanwhile
+    UIManager::Instance(engine)->wavePanel->StopAllRoutines();  // the timer would count on meanwhile
   }
   [[nodiscard]] std::string Value(const Ref<Label>& l) const { return l->text(); }
   [[nodiscard]] bool Shown(const Ref<RectTransform>& t) const { return t->gameObject().activeSelf(); }

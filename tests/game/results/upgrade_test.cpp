@@ -52,7 +52,7 @@ class UpgradeTest : public FieldFixture {
       made->costText = Ref<Label>(cost);
       made->upgradeCost = std::move(costs);
     };
-    engine.Instantiate(tpl, UIManager::Instance()->canvas.Get());
+    engine.Instantiate(tpl, UIManager::Instance(engine)->canvas.Get());
     return *made;
   }
   static Button& ButtonOf(UpgradeButton& u) { return *u.gameObject().GetComponent<Button>(); }
@@ -66,8 +66,8 @@ class UpgradeTest : public FieldFixture {
     for (const PlayedSound& s : sounds().played()) n += s.clip == "button_click" ? 1 : 0;
     return n;
   }
-  void SetCoins(float c) { EconomyManager::Instance()->SetCoin(c); }
-  UpgradeManager& values() { return *UpgradeManager::Instance(); }
+  void SetCoins(float c) { EconomyManager::Instance(engine)->SetCoin(c); }
+  UpgradeManager& values() { return *UpgradeManager::Instance(engine); }
 };
 
 TEST_F(UpgradeTest, TheSceneHasThreeButtonsStartingAtLevelZeroOnAFreshSave) {
@@ -83,10 +83,10 @@ TEST_F(UpgradeTest, TheSceneHasThreeButtonsStartingAtLevelZeroOnAFreshSave) {
 }
 
 TEST_F(UpgradeTest, TheGroupGoesAwayWhenPlayStarts) {
-  GameObject* group = UIManager::Instance()->upgrades.Get();
+  GameObject* group = UIManager::Instance(engine)->upgrades.Get();
   ASSERT_TRUE(group->activeSelf());
   ASSERT_TRUE(UISystem::Install(engine).ClickButton("StartButton"));
-  EXPECT_EQ(GameManager::Instance()->gameStatus, GameManager::GameStatus::PLAY);
+  EXPECT_EQ(GameManager::Instance(engine)->gameStatus, GameManager::GameStatus::PLAY);
   EXPECT_FALSE(group->activeSelf());
 }
 
@@ -120,7 +120,7 @@ TEST_F(UpgradeTest, BuyingWithTwentyFiveAtPricesTenTwentyFortyLeavesFifteenAndGr
   EXPECT_TRUE(ButtonOf(b).Click());
   EXPECT_EQ(b.Level(), 1);
   EXPECT_EQ(engine.store().GetInt("Testlevel", -1), 1);
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 15.0f);
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 15.0f);
   EXPECT_EQ(b.levelText->text(), "2");
   EXPECT_EQ(b.costText->text(), "20");
   EXPECT_EQ(values().damageValue, 15.0f);
@@ -135,7 +135,7 @@ TEST_F(UpgradeTest, ABalanceExactlyEqualToThePriceBuysAndThePressPulses) {
   SetCoins(10);
   ButtonOf(b).Click();
   EXPECT_EQ(b.Level(), 1);
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 0.0f);
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 0.0f);
   EXPECT_EQ(values().hpValue, 20.0f);
   Step(3);
   EXPECT_LT(b.transform().localScale().x, 1.0f);  // dipping
@@ -151,7 +151,7 @@ TEST_F(UpgradeTest, AtTheTopLevelATapDoesNothing) {
   const int before = ButtonSounds();
   ButtonOf(b).Click();
   EXPECT_EQ(b.Level(), 2);
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 100.0f);
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 100.0f);
   EXPECT_EQ(ButtonSounds(), before);
   EXPECT_FALSE(engine.tweens().IsTweening(b.objectId().Key()));
 }
@@ -163,7 +163,7 @@ TEST_F(UpgradeTest, ALevelBeyondThePriceListShowsNoPriceAndBuysNothing) {
   EXPECT_EQ(b.costText->text(), "MAX");
   EXPECT_TRUE(Grey(b));
   EXPECT_FALSE(ButtonOf(b).Click());
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 1000.0f);
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 1000.0f);
   EXPECT_EQ(b.Level(), 4);
 }
 
@@ -226,14 +226,14 @@ TEST_F(UpgradeTest, WinningStoresLevelZeroForEveryUpgradeLosingKeepsThem) {
   ButtonOf(*engine.FindObject("HealthUpgrade")->GetComponent<UpgradeButton>()).Click();
   EXPECT_EQ(engine.store().GetInt("Testlevel", -1), 2);
   EXPECT_EQ(engine.store().GetInt("Healthlevel", -1), 1);
-  GameManager::Instance()->Fail();
+  GameManager::Instance(engine)->Fail();
   EXPECT_EQ(engine.store().GetInt("Testlevel", -1), 2);
   // The retry is a new scene, with the button made again from the stored level; that attempt is won.
-  GameManager::Instance()->RestartLevel();
+  GameManager::Instance(engine)->RestartLevel();
   Step(2);
   UpgradeButton& again = MakeButton(Kind::Damage, "Test", 0, 5, 3, {10, 20, 40, 80});
   EXPECT_EQ(again.levelText->text(), "3");
-  GameManager::Instance()->Success();
+  GameManager::Instance(engine)->Success();
   for (const char* key : {"Testlevel", "Damagelevel", "Healthlevel", "Ratelevel"})
     EXPECT_EQ(engine.store().GetInt(key, -1), 0) << key;
   EXPECT_EQ(again.levelText->text(), "1");

@@ -171,7 +171,7 @@ TEST_F(ResultDimTest, AResultPanelsDimDrawsOverEveryOtherPartOfTheHud) {
   Step(2);
   for (bool won : {false, true}) {
     SCOPED_TRACE(won ? "success panel" : "fail panel");
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::Instance(engine);
     GameObject* panel = won ? ui->successPanel.Get() : ui->failPanel.Get();
     panel->SetActive(true);
     Step();
@@ -196,7 +196,7 @@ TEST_F(ResultDimTest, AResultPanelKeepsItsTitleLinesAndButtonInsideItsFrameOnEve
   engine.store().SetInt("level", 2);
   engine.store().SetInt("FirstAttemp", 1);
   LoadLevel();
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(engine);
   for (GameObject* panel : {ui->failPanel.Get(), ui->successPanel.Get()}) {
     panel->SetActive(true);
     Transform& root = panel->transform();

@@ -129,7 +129,7 @@ class LookAtScreenTest : public testing::GameFixture {
     engine.store().SetInt("level", 2);
     engine.store().SetInt("FirstAttemp", 1);
     LoadLevel();
-    GameManager::Instance()->StartGame();
+    GameManager::Instance(engine)->StartGame();
     Step(2);
     camera = Camera::Main(engine);
     ASSERT_NE(camera, nullptr);
@@ -186,13 +186,13 @@ TEST_F(LookAtScreenTest, ATappedCoinIsArrivingOnceInsideTheCoinPanel) {
   const FieldObjectView* v = Find(late, coin);
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->arriving);
-  const Rect icon = UIManager::Instance()->coinIcon->gameObject().GetComponent<RectTransform>()->ScreenRect();
+  const Rect icon = UIManager::Instance(engine)->coinIcon->gameObject().GetComponent<RectTransform>()->ScreenRect();
   EXPECT_NEAR(v->screen.x, icon.center().x, icon.w);
   EXPECT_NEAR(v->screen.y, icon.center().y, icon.h);
 }
 
 TEST_F(LookAtScreenTest, EnemiesAreSeenByTheMiddleOfTheirBodyUntilTheyDie) {
-  EnemyManager* m = EnemyManager::Instance();
+  EnemyManager* m = EnemyManager::Instance(engine);
   StepSeconds(4);  // the first enemies of the wave walk in
   ASSERT_FALSE(m->enemies.empty());
   Enemy* enemy = m->enemies.front().Get();

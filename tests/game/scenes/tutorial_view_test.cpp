@@ -41,7 +41,7 @@ TEST_P(TutorialViewTest, TheCoinAndTheBarrelShowClearOfTheHudAtTheirSteps) {
   engine.input().SetScreenSize(GetParam().width, GetParam().height);
   engine.store().SetInt("level", 0);
   LoadLevel();
-  Tutorial* tutorial = Tutorial::Instance();
+  Tutorial* tutorial = Tutorial::Instance(engine);
   testing::LevelPlayer player(engine);
   bool sawCoinStep = false, sawBarrelStep = false;
   // The player taps the highlighted object at once, so each step is looked at on its first frame.

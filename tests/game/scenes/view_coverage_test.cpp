@@ -117,10 +117,10 @@ TEST_P(DesignedLevelViewTest, CoinsBarrelsAndEnemiesStayInView) {
   testing::LevelPlayer player(engine);
   const bool ended = player.Play(kPlaySeconds, [&] { coverage.Sample(engine); });
 
-  const UIManager* ui = UIManager::Instance();
+  const UIManager* ui = UIManager::Instance(engine);
   const char* outcome = !ended ? "still playing" : ui->WallHealth() <= 0 ? "lost" : "won";
   std::printf("%s at %dx%d, %s in wave %d after %lld frames of play:\n%s", run.name, screen.width, screen.height, outcome,
-              EnemyManager::Instance()->waveCount + 1, static_cast<long long>(coverage.framesCounted()),
+              EnemyManager::Instance(engine)->waveCount + 1, static_cast<long long>(coverage.framesCounted()),
               coverage.Report().c_str());
   EXPECT_GT(coverage.of(FieldKind::Enemy).frames, 0);
   EXPECT_GT(coverage.of(FieldKind::Coin).frames, 0);

@@ -1,6 +1,5 @@
 // The skill bars: the rhythm of the shots, the wait for an enemy, the rate changes, the end of the
 // level, the order of started bars, and the relay to the shot events.
-#include "game/core/game_manager.h"
 #include "tests/game/player/shooter_fixture.h"
 
 namespace hs::game {
@@ -71,7 +70,7 @@ TEST_F(SkillBarTest, ARateChangeShortensTheNextPeriodAndTheUpgradeIsReadForEvery
   EXPECT_FLOAT_EQ(bar(0).needTime, 1.5f);
   Run(91);
   EXPECT_EQ(signals[0], (std::vector<int>{121}));
-  UpgradeManager::Instance()->rateValue = 0.5f;
+  UpgradeManager::Instance(engine)->rateValue = 0.5f;
   Run(90);
   EXPECT_EQ(signals[0], (std::vector<int>{121, 211}));  // 1.5 s
   Run(60);
@@ -84,7 +83,7 @@ TEST_F(SkillBarTest, APeriodCutToNothingStillLastsTheFloor) {
   const float base = bar(0).needTime;
   while (bar(0).needTime > 0) skills->ChangeTime(0, 0.25f);  // the whole base period in cards
   ASSERT_GT(base, 0.0f);
-  UpgradeManager::Instance()->rateValue = 0.2f;
+  UpgradeManager::Instance(engine)->rateValue = 0.2f;
   EXPECT_FLOAT_EQ(bar(0).EffectivePeriod(), 0.1f);
   bar(0).IsEnemyActive = true;
   bar(0).SetIsSkillActive(true);
@@ -108,7 +107,7 @@ TEST_F(SkillBarTest, AtTheEndOfTheLevelNoPeriodStartsButAWaitingBarSignalsOnceMo
   bar(1).SetIsSkillActive(true);
   Run(130);  // bar 0 has run down and waits; bar 1 runs down until frame 300
   EXPECT_TRUE(bar(0).checkEnemy());
-  GameManager::Instance()->gameStatus = GameManager::GameStatus::FINISH;  // the level has ended
+  skills->isGameFinish = true;  // the level has ended
   bar(1).IsEnemyActive = true;
   Run(200);
   EXPECT_FALSE(bar(1).checkEnemy());  // its period ended after the finish: not armed

@@ -12,7 +12,7 @@
 #include "game/core/character_control.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_effects.h"
-#include "game/skills/skill_manager.h"
+#include "game/core/skill_manager.h"
 #include "game/skills/skill_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -31,10 +31,10 @@ class SkillPanelTest : public GameFixture {
     engine.store().SetInt("level", 1);
     engine.store().SetInt("FirstAttemp", 1);
     LoadLevel();
-    ui = UIManager::Instance();
+    ui = UIManager::Instance(engine);
     panel = ui->skillPanel.Get();
     dealer = panel->gameObject().GetComponentInChildren<SkillButtonControl>(true);
-    roster = LevelManager::Instance()->CurrentLevel()->characterControl.Get();
+    roster = LevelManager::Instance(engine)->CurrentLevel()->characterControl.Get();
     ASSERT_NE(dealer, nullptr);
   }
   // Fills the experience bar: the wave panel shows the cards.
@@ -72,7 +72,7 @@ class SkillPanelTest : public GameFixture {
 };
 
 TEST_F(SkillPanelTest, TheCardsPauseTheGameAtTheNextUpdateWhileTheTimerRunsOn) {
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   Step();
   Open();
   EXPECT_TRUE(Shown());
@@ -176,10 +176,10 @@ TEST_F(SkillPanelTest, AShortPoolDealsWhatItHasAndAnEmptyOneDoesNotOpen) {
 // the cards would hold the game under the fail panel, whose count-up then never ends and whose
 // retry button never shows. The cards go away instead, and the result panel counts up as usual.
 TEST_F(SkillPanelTest, CardsOpenedInTheFrameTheLevelIsLostHoldNothing) {
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   Step();
   Open();
-  GameManager::Instance()->Fail();
+  GameManager::Instance(engine)->Fail();
   Step();
   EXPECT_NE(engine.clock().timeScale(), 0.0f);
   EXPECT_FALSE(Shown());
@@ -192,12 +192,12 @@ TEST_F(SkillPanelTest, CardsOpenedInTheFrameTheLevelIsLostHoldNothing) {
 // The level is won while the cards hold the game (the last enemy's death arms the win, declared on
 // the next frame): the cards go away, the game runs again and the success panel's button shows.
 TEST_F(SkillPanelTest, ALevelWonWhileTheCardsAreUpDismissesThem) {
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   Step();
   Open();
   Step(2);
   ASSERT_EQ(engine.clock().timeScale(), 0.0f);
-  GameManager::Instance()->Success();
+  GameManager::Instance(engine)->Success();
   Step();
   EXPECT_FALSE(Shown());
   EXPECT_EQ(engine.clock().timeScale(), 1.0f);
@@ -216,7 +216,7 @@ TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePl
   ASSERT_TRUE(Pick(button));
   Player* fire = roster->Character(1);
   EXPECT_TRUE(fire->gameObject().activeSelf());  // shown in the paused game...
-  SkillBar* bar = SkillManager::Instance()->skillBar(1);
+  SkillBar* bar = SkillManager::Instance(engine)->skillBar(1);
   EXPECT_TRUE(bar->isSkillStart());
   EXPECT_EQ(fire->transform().localScale(), Vec3(0, 0, 0));  // ...but it grows in in game time
   StepUntilResumed();
@@ -229,7 +229,7 @@ TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePl
 }
 
 TEST_F(SkillPanelTest, EffectsApplyToTheNamedCharacterOrBar) {
-  SkillBar* fireBar = SkillManager::Instance()->skillBar(1);
+  SkillBar* fireBar = SkillManager::Instance(engine)->skillBar(1);
   const float period = fireBar->needTime;
   engine.FindObjectOfType<FireBallRate>()->SetSkill(0);  // before the bar started: all the same
   engine.FindObjectOfType<FireBallRate>()->SetSkill(2);

@@ -25,17 +25,17 @@ using testing::FieldFixture;
 
 class TutorialTest : public FieldFixture {
  protected:
-  [[nodiscard]] Tutorial& tutorial() { return *Tutorial::Instance(); }
+  [[nodiscard]] Tutorial& tutorial() { return *Tutorial::Instance(engine); }
   [[nodiscard]] bool Shown(const Ref<GameObject>& panel) { return panel->activeSelf(); }
   [[nodiscard]] float Scale() { return engine.clock().timeScale(); }
-  [[nodiscard]] bool Stopped() { return UIManager::Instance()->isGameStop; }
+  [[nodiscard]] bool Stopped() { return UIManager::Instance(engine)->isGameStop; }
   static bool ShapeOn(const GameObject& o) { return o.GetComponent<Collider>()->enabled(); }
   Barrel* FindBarrel() { return engine.FindObjectOfType<Barrel>(); }
   // The tutorial level with an empty lane. The experience bar never fills, so the skill cards (which
   // pause the game too) stay out of the way of the steps.
   void QuietTutorial() {
     LoadAt(0);
-    UIManager::Instance()->wavePanel->needLevelValue = {0, 0};
+    UIManager::Instance(engine)->wavePanel->needLevelValue = {0, 0};
     StartQuietPlay();
   }
 };
@@ -45,18 +45,18 @@ TEST_F(TutorialTest, TheHudElementsItHighlightsAreInTheScene) {
   ASSERT_TRUE(tutorial().secondImage);
   ASSERT_TRUE(tutorial().thirdImage);
   EXPECT_EQ(tutorial().secondImage->gameObject().name, "NormalBar");  // the shot timer
-  EXPECT_EQ(&tutorial().thirdImage->transform(), UIManager::Instance()->chronometer.Get());
+  EXPECT_EQ(&tutorial().thirdImage->transform(), UIManager::Instance(engine)->chronometer.Get());
 }
 
 TEST_F(TutorialTest, TheFirstLevelIsCutToOneWaveOfSixAndHoldsFastTimeOff) {
   LoadAt(0, 55);
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 0.0f);
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 0.0f);
   EXPECT_TRUE(Stopped());
-  WavePanel& panel = *UIManager::Instance()->wavePanel;
+  WavePanel& panel = *UIManager::Instance(engine)->wavePanel;
   EXPECT_EQ(panel.needLevelValue[0], 2.0f);
   EXPECT_EQ(panel.needLevelValue[1], 50.0f);
-  EXPECT_EQ(EnemyManager::Instance()->waveSpawnCount, std::vector<int>{6});
-  EXPECT_EQ(EnemyManager::Instance()->waveSpawnTime[0], 6.0f);
+  EXPECT_EQ(EnemyManager::Instance(engine)->waveSpawnCount, std::vector<int>{6});
+  EXPECT_EQ(EnemyManager::Instance(engine)->waveSpawnTime[0], 6.0f);
   EXPECT_EQ(panel.waveText->text(), "1/1");
 }
 
@@ -74,7 +74,7 @@ TEST_P(TutorialWaveTables, OneWaveIsLeftWhateverTheTablesLength) {
   if (engine.sceneCount() == 0) Install();
   engine.LoadScene(kLevelScene);
   Step();  // the scene is built at the end of this frame; its first-frame steps run in the next
-  EnemyManager* em = EnemyManager::Instance();
+  EnemyManager* em = EnemyManager::Instance(engine);
   em->waveSpawnCount = GetParam().counts;
   em->waveSpawnTime = GetParam().times;
   Step();
@@ -215,7 +215,7 @@ TEST_F(TutorialTest, NeitherAPausesEndNorACoinTapResumesPlayBehindTheOpenSkillCa
   GameObject& first = SpawnCoin({1, 4, 28});  // claims the coin step
   GameObject& other = SpawnCoin({-4, 4, 32});
   Step();
-  UIManager::Instance()->skillPanel->gameObject().SetActive(true);  // a full experience bar
+  UIManager::Instance(engine)->skillPanel->gameObject().SetActive(true);  // a full experience bar
   Step();
   Tap(other);
   EXPECT_TRUE(other.GetComponent<Coin>()->IsTouched());
@@ -233,14 +233,14 @@ TEST_F(TutorialTest, TheSecondLevelShowsItsReminderOnceForThreeSecondsWhereTheDi
   Tutorial& t = tutorial();
   EXPECT_FALSE(Shown(t.tutorialPanel));
   EXPECT_FALSE(engine.store().HasKey("TutorialFinish"));
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   EXPECT_TRUE(Shown(t.tutorialPanel));
   EXPECT_EQ(engine.store().GetInt("TutorialFinish", 0), 1);  // stored at once
   EXPECT_EQ(t.tutorialText->text(), "TAP TAP to Speed up");
   EXPECT_TRUE(t.hand->gameObject().activeSelf());
   EXPECT_FALSE(Stopped());
   StepSeconds(0.5);  // the dial's pop is over
-  Transform* dial = UIManager::Instance()->chronometer.Get();
+  Transform* dial = UIManager::Instance(engine)->chronometer.Get();
   ASSERT_TRUE(dial->gameObject().activeInHierarchy());
   const Rect onScreen = dial->gameObject().GetComponent<RectTransform>()->ScreenRect();
   ASSERT_GT(onScreen.w, 10.0f);
@@ -255,7 +255,7 @@ TEST_F(TutorialTest, TheSecondLevelShowsItsReminderOnceForThreeSecondsWhereTheDi
   EXPECT_EQ(t.tutorialText->text(), "");
   engine.LoadScene(kLevelScene);
   Step(2);
-  GameManager::Instance()->StartGame();
+  GameManager::Instance(engine)->StartGame();
   EXPECT_FALSE(Shown(tutorial().tutorialPanel));
 }
 
@@ -316,10 +316,10 @@ TEST_F(TutorialBarrelStep, TheRingFollowsTheBarrelAndItsStepEndsWhenTheBarrelIsG
   }
   EXPECT_LT(barrel.transform().position().z, startZ - 5);  // it did roll
   EXPECT_TRUE(Shown(tutorial().tutorialPanel3));
-  const float healthBefore = UIManager::Instance()->WallHealth();
+  const float healthBefore = UIManager::Instance(engine)->WallHealth();
   for (int i = 0; i < 60 * 20 && barrelRef; ++i) Step();
   ASSERT_FALSE(barrelRef) << "the barrel never reached the wall";
-  EXPECT_EQ(UIManager::Instance()->WallHealth(), healthBefore - 20);
+  EXPECT_EQ(UIManager::Instance(engine)->WallHealth(), healthBefore - 20);
   Step();
   EXPECT_FALSE(Shown(tutorial().tutorialPanel3));
   EXPECT_EQ(tutorial().waitingStep(), Tutorial::WaitingStep::None);
@@ -349,7 +349,7 @@ TEST_F(TutorialTest, ALevelThatEndsDuringAStepClosesItAndNoLaterStepOpens) {
   Step();
   StepSeconds(2.6);
   ASSERT_TRUE(Shown(tutorial().tutorialPanel2));
-  GameManager::Instance()->Success();
+  GameManager::Instance(engine)->Success();
   Step();
   EXPECT_FALSE(Shown(tutorial().tutorialPanel2));
   EXPECT_EQ(Scale(), 1.0f);
@@ -362,8 +362,8 @@ TEST_F(TutorialTest, FromTheThirdLevelOnItDoesNothing) {
   LoadAt(2, 30);
   EXPECT_FALSE(Shown(tutorial().tutorialPanel));
   EXPECT_FALSE(Stopped());
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 30.0f);
-  EXPECT_GT(EnemyManager::Instance()->waveSpawnCount.size(), 1u);
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 30.0f);
+  EXPECT_GT(EnemyManager::Instance(engine)->waveSpawnCount.size(), 1u);
   EXPECT_FALSE(engine.store().HasKey("TutorialFinish"));
 }
 
@@ -373,13 +373,13 @@ TEST_F(TutorialTest, ARetryOfTheFirstLevelPlaysTheTutorialAgainFromNoCoins) {
   SpawnCoin({1, 4, 28});
   Step();
   EXPECT_TRUE(tutorial().isCoinDone);
-  GameManager::Instance()->Fail();
-  EconomyManager::Instance()->SetCoin(25);
-  LevelManager::Instance()->RestartLevel();
+  GameManager::Instance(engine)->Fail();
+  EconomyManager::Instance(engine)->SetCoin(25);
+  LevelManager::Instance(engine)->RestartLevel();
   Step(2);
   EXPECT_FALSE(tutorial().isCoinDone);
-  EXPECT_EQ(EconomyManager::Instance()->Coin(), 0.0f);
-  EXPECT_EQ(EnemyManager::Instance()->waveSpawnCount, std::vector<int>{6});
+  EXPECT_EQ(EconomyManager::Instance(engine)->Coin(), 0.0f);
+  EXPECT_EQ(EnemyManager::Instance(engine)->waveSpawnCount, std::vector<int>{6});
 }
 
 }  // namespace

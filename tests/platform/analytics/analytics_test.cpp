@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -124,6 +125,62 @@ TEST(Analytics, AnUnusableDirectoryIsToldOnce) {
   PlayScript(a);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("a-file"), std::string::npos) << messages[0];
+}
+
+// Where another writer of the folder tells the folder's problems (the game's save store), the log
+// keeps quiet about them but still names what is wrong with its own file; told by itself, it names
+// both. Each place: the lines said in each mode, and the events all still reach the hook.
+TEST(Analytics, FolderProblemsAreLeftToTheFoldersOwnerButItsOwnFileIsTold) {
+  struct Case {
+    const char* what;
+    std::function<fs::path(const fs::path& tmp)> make;  // gives the folder to open
+    std::size_t toldAlone, toldBesideAnOwner;
+  };
+  const Case cases[] = {
+      {"a folder that cannot be made (a file in the way)",
+       [](const fs::path& tmp) {
+         WriteFile(tmp / "a-file", "x");
+         return tmp / "a-file" / "saves";
+       },
+       1, 0},
+      // /dev/full opens and refuses every write, as a full disk does, even for root.
+      {"a file system that refuses the writes",
+       [](const fs::path& tmp) {
+         fs::create_symlink("/dev/full", tmp / Analytics::kFileName);
+         return tmp;
+       },
+       1, 0},
+      {"a folder where the log's file should be",
+       [](const fs::path& tmp) {
+         fs::create_directory(tmp / Analytics::kFileName);
+         return tmp;
+       },
+       1, 1},
+      {"a link to nowhere where the log's file should be",
+       [](const fs::path& tmp) {
+         fs::create_symlink(tmp / "missing" / "log", tmp / Analytics::kFileName);
+         return tmp;
+       },
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    for (const auto folder : {Analytics::FolderProblems::Told, Analytics::FolderProblems::LeftToOwner}) {
+      const bool alone = folder == Analytics::FolderProblems::Told;
+      SCOPED_TRACE(std::string(c.what) + (alone ? ", told alone" : ", beside an owner"));
+      TempDir tmp;
+      Analytics a;
+      std::vector<std::string> messages;
+      a.onMessage = [&](std::string_view line) { messages.emplace_back(line); };
+      std::size_t events = 0;
+      a.onEvent = [&](std::string_view, const std::string&) { ++events; };
+      (void)a.Open(c.make(tmp.path()), folder);
+      PlayScript(a);
+      EXPECT_EQ(messages.size(), alone ? c.toldAlone : c.toldBesideAnOwner) << ::testing::PrintToString(messages);
+      for (const std::string& m : messages) EXPECT_NE(m.find(Analytics::kFileName), std::string::npos) << m;
+      EXPECT_FALSE(a.IsWriting());
+      EXPECT_EQ(events, 8u);
+    }
+  }
 }
 
 TEST(Analytics, TheHookSeesEveryCallWithItsFieldsEvenWithoutAFile) {

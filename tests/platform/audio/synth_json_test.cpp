@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadEffect{"EnvelopeNotAnObject", R"("envelope": 0.1)", "envelope: must be an object"},
         BadEffect{"EmptyName", R"("name": "")", "name: must not be empty"},
         BadEffect{"UnknownWaveform", R"("waveform": "sawtooth")",
-                  "waveform: 'sawtooth' is not one of sine, square, triangle, saw, noise"},
-        BadEffect{"UnknownSweep", R"("sweep": "log")", "sweep: 'log' is not one of exponential, linear"},
+                  R"(waveform: must be one of "sine", "square", "triangle", "saw", "noise" (found "sawtooth"))"},
+        BadEffect{"UnknownSweep", R"("sweep": "log")", R"(sweep: must be one of "exponential", "linear" (found "log"))"},
         BadEffect{"OtherSampleRate", R"("sampleRate": 48000)", "sampleRate: must be 44100 or 22050"},
         BadEffect{"FractionalSampleRate", R"("sampleRate": 44100.5)", "sampleRate: must be a whole number"},
         BadEffect{"AboveHalfTheSampleRate", R"("sampleRate": 22050, "endFrequency": 12000)",
@@ -81,24 +81,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "envelope: attack + decay + release (0.5 s) exceed the duration (0.3 s)"},
         BadEffect{"FullVibrato", R"("vibrato": {"depth": 1})", "vibrato.depth: must be at least 0 and less than 1"},
         BadEffect{"NoiseMixAboveOne", R"("noise": {"mix": 2})", "noise.mix: must be a number from 0 to 1"},
-        BadEffect{"SecondWithoutFrequency", R"("second": {"delay": 0.1})", "second.startFrequency: required"},
+        BadEffect{"SecondWithoutFrequency", R"("second": {"delay": 0.1})", "second.startFrequency: is missing"},
         BadEffect{"SecondAfterTheEnd", R"("second": {"startFrequency": 440, "delay": 0.3})",
                   "second.delay: must be at least 0 and less than the duration (0.3 s)"},
-        BadEffect{"NegativeSeed", R"("seed": -1)", "seed: must be from 0 to 4294967295"}),
+        BadEffect{"NegativeSeed", R"("seed": -1)", "seed: must be a whole number >= 0 and <= 4294967295 (found -1)"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SynthJson, MissingFieldsAndBrokenFiles) {
   EXPECT_EQ(LoadSynthParams(R"({"name": "a", "waveform": "sine", "startFrequency": 100})", "s.json").error,
-            "s.json: duration: required");
-  EXPECT_EQ(LoadSynthParams(R"({"waveform": "sine"})", "s.json").error, "s.json: name: required");
-  EXPECT_EQ(LoadSynthParams("[1, 2]", "s.json").error, "s.json: (top): must be an object");
+            "s.json: duration: is missing");
+  EXPECT_EQ(LoadSynthParams(R"({"waveform": "sine"})", "s.json").error, "s.json: name: is missing");
+  EXPECT_EQ(LoadSynthParams("[1, 2]", "s.json").error, "s.json: must hold a JSON object at the top");
   EXPECT_EQ(LoadSynthParams("{\"name\": ", "s.json").error, "s.json: not valid JSON (error at byte 10)");
 }
 
 TEST(SynthJson, EmbeddedEffectErrorsCarryTheCallersPrefix) {
   const nlohmann::json list = nlohmann::json::parse(R"([{"name": "a", "waveform": "hum"}])", nullptr, false);
   EXPECT_EQ(ParseSynthParams(list[0], "sounds.json: sounds[0]").error,
-            "sounds.json: sounds[0]: waveform: 'hum' is not one of sine, square, triangle, saw, noise");
+            R"(sounds.json: sounds[0]: waveform: must be one of "sine", "square", "triangle", "saw", "noise" (found "hum"))");
 }
 
 }  // namespace

@@ -31,6 +31,25 @@ TEST(EventList, RaisesInOrderAndSkipsLateSubscribersAndDeadOwners) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "late"}));
 }
 
+TEST(EventList, SubscribersWhoseOwnerIsGoneAreDroppedAndTheLivingKeepTheirOrder) {
+  // Like enemies in a long level: each joins the list as it is made, and most die soon after.
+  Engine engine;
+  Event ev;
+  std::vector<int> calls;
+  std::vector<ObjectId> living;
+  for (int i = 0; i < 1000; ++i) {
+    GameObject& enemy = engine.CreateObject("enemy");
+    ev.Subscribe(enemy, [&calls, i] { calls.push_back(i); });
+    if (i % 100 == 0) living.push_back(enemy.id());  // one in a hundred lives on
+    else engine.DestroyImmediate(enemy);
+  }
+  EXPECT_LE(ev.size(), 2 * living.size() + 16);  // the dead are swept out, not only skipped
+  ev.Raise();
+  std::vector<int> expected;
+  for (int i = 0; i < 1000; i += 100) expected.push_back(i);
+  EXPECT_EQ(calls, expected);
+}
+
 TEST(EventList, ClearDuringRaiseStopsIt) {
   BoolEvent ev;
   std::vector<bool> seen;

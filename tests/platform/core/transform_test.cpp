@@ -2,6 +2,9 @@
 // rotations, interpolation; and the seeded random source.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform/core/engine.h"
 
 namespace hs {
@@ -36,6 +39,68 @@ TEST(Transform, ParentingKeepsTheWorldPoseOrTheLocalOne) {
   parent.SetParent(&kept);  // a cycle is refused
   EXPECT_EQ(parent.parent(), nullptr);
 }
+
+// A transform keeps its world pose between readings; whatever changes on its chain afterwards, a
+// reading gives, to the bit, what a chain read for the first time gives.
+struct ChainChange {
+  const char* name;
+  void (*apply)(Transform& root, Transform& middle, Transform& leaf);
+};
+
+void PrintTo(const ChainChange& c, std::ostream* os) { *os << c.name; }
+
+class WorldPoseKept : public ::testing::TestWithParam<ChainChange> {};
+
+TEST_P(WorldPoseKept, ReadsAsAChainReadForTheFirstTime) {
+  Engine engine;
+  struct Chain {
+    Transform* root;
+    Transform* middle;
+    Transform* leaf;
+  };
+  auto make = [&engine] {
+    Transform& root = engine.CreateObject("root").transform();
+    Transform& middle = engine.CreateObject("middle", &root).transform();
+    Transform& leaf = engine.CreateObject("leaf", &middle).transform();
+    root.SetLocalPosition({1, 2, 3});
+    root.SetLocalEulerAngles({0, 30, 0});
+    middle.SetLocalPosition({0, 1, 4});
+    middle.SetLocalScale({2, 1, 0.5f});
+    leaf.SetLocalPosition({0.5f, 0, 1});
+    leaf.SetLocalEulerAngles({10, 0, 20});
+    return Chain{&root, &middle, &leaf};
+  };
+  const Chain read = make(), fresh = make();
+  (void)read.leaf->position();  // `read` keeps its world poses from here
+  (void)read.middle->rotation();
+  GetParam().apply(*read.root, *read.middle, *read.leaf);
+  GetParam().apply(*fresh.root, *fresh.middle, *fresh.leaf);
+  const Vec3 p = read.leaf->position(), q = fresh.leaf->position();
+  const Quat r = read.leaf->rotation(), s = fresh.leaf->rotation();
+  const Vec3 a = read.leaf->lossyScale(), b = fresh.leaf->lossyScale();
+  EXPECT_TRUE(p == q && r == s && a == b) << "(" << p.x << ", " << p.y << ", " << p.z << ") against (" << q.x
+                                          << ", " << q.y << ", " << q.z << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WorldPoseKept,
+    ::testing::Values(
+        ChainChange{"Nothing", [](Transform&, Transform&, Transform&) {}},
+        ChainChange{"RootMoved", [](Transform& root, Transform&, Transform&) { root.SetPosition({-4, 0, 9}); }},
+        ChainChange{"RootTurned", [](Transform& root, Transform&, Transform&) { root.Rotate({0, 45, 0}); }},
+        ChainChange{"MiddleScaled", [](Transform&, Transform& middle, Transform&) { middle.SetLocalScale({1, 3, 1}); }},
+        ChainChange{"MiddleTurnedInTheWorld",
+                    [](Transform&, Transform& middle, Transform&) { middle.Rotate({0, 0, 15}, Space::World); }},
+        ChainChange{"LeafMovedByItsWorldPosition",
+                    [](Transform&, Transform&, Transform& leaf) { leaf.SetPosition({7, 7, 7}); }},
+        ChainChange{"MiddleLeavesTheRoot",
+                    [](Transform&, Transform& middle, Transform&) { middle.SetParent(nullptr, false); }},
+        ChainChange{"RootDestroyedUnderIt",
+                    [](Transform& root, Transform& middle, Transform&) {
+                      middle.SetParent(nullptr, true);
+                      root.gameObject().engine().DestroyImmediate(root.gameObject());
+                    }}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Transform, LocalTranslationAndRotationFollowTheObjectsAxes) {
   Engine engine;

@@ -250,6 +250,23 @@ TEST_F(RaycastTest, ShapesFollowTheirObjectsAndMeasures) {
   EXPECT_EQ(FirstHit({0, 0, 0}, {0, 0, 1}, 100, LayerMask({0})), "");
 }
 
+TEST_F(RaycastTest, AShapeFollowsAnAncestorThatMovedAfterItWasRead) {
+  GameObject& rig = engine.CreateObject("rig");
+  GameObject& arm = engine.CreateObject("arm", &rig.transform());
+  SphereCollider& ball = Ball("ball", {0, 0, 5});
+  ball.transform().SetParent(&arm.transform(), true);
+  engine.Step(kDt);
+  ASSERT_EQ(FirstHit({0, 0, 0}, {0, 0, 1}), "ball");
+  // Only the grandparent moves: the shape's own transform is untouched, and still it follows.
+  rig.transform().SetPosition({4, 0, 0});
+  engine.Step(kDt);
+  EXPECT_EQ(FirstHit({0, 0, 0}, {0, 0, 1}), "");
+  EXPECT_EQ(FirstHit({4, 0, 0}, {0, 0, 1}), "ball");
+  arm.transform().SetLocalEulerAngles({0, 90, 0});  // turns the ball from +z to +x about the rig
+  engine.Step(kDt);
+  EXPECT_EQ(FirstHit({9, 0, -5}, {0, 0, 1}), "ball");
+}
+
 TEST_F(RaycastTest, BadInputHitsNothingAndBreaksNothing) {
   Ball("ball", {0, 0, 5});
   Ball("lost", {kNaN, 0, 5});  // a shape without a finite place is never found

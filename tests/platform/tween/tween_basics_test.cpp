@@ -161,13 +161,35 @@ TEST_F(TweenTest, EasesAreExactAtTheEndsAndFollowTheirCurves) {
       {Ease::OutCubic, 0.578125f, 0.875f}, {Ease::InOutSine, 0.14644661f, 0.5f},
       {Ease::OutBounce, 0.47265625f, 0.765625f},
       {Ease::InBack, -0.06413656f, -0.0876975f}, {Ease::OutBack, 0.8174097f, 1.0876975f},
+      // The curves no game code uses yet, from their closed forms.
+      {Ease::InSine, 0.07612047f, 0.29289322f},  {Ease::OutSine, 0.38268343f, 0.70710678f},
+      {Ease::InCubic, 0.015625f, 0.125f},        {Ease::InOutCubic, 0.0625f, 0.5f},
+      {Ease::InOutBack, -0.09968184f, 0.5f},     {Ease::InBounce, 0.02734375f, 0.234375f},
+      {Ease::InOutBounce, 0.1171875f, 0.5f},
   };
+  static_assert(std::size(cases) == static_cast<size_t>(Ease::InOutBounce) + 1, "every ease has a row");
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
     EXPECT_EQ(Evaluate(c.ease, 0), 0);
     EXPECT_EQ(Evaluate(c.ease, 1), 1);
     EXPECT_NEAR(Evaluate(c.ease, 0.25f), c.quarter, 1e-6);
     EXPECT_NEAR(Evaluate(c.ease, 0.5f), c.half, 1e-6);
+  }
+}
+
+TEST_F(TweenTest, OutCurvesMirrorTheirInCurvesAndInOutCurvesAreSymmetric) {
+  // In, Out and InOut of each family, in the order the enum lists them.
+  const Ease families[][3] = {{Ease::InSine, Ease::OutSine, Ease::InOutSine},
+                              {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+                              {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+                              {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+                              {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce}};
+  for (const auto& f : families) {
+    SCOPED_TRACE(static_cast<int>(f[0]));
+    for (float t = 0.05f; t < 1; t += 0.1f) {
+      EXPECT_NEAR(Evaluate(f[1], t), 1 - Evaluate(f[0], 1 - t), 1e-5) << t;
+      EXPECT_NEAR(Evaluate(f[2], t) + Evaluate(f[2], 1 - t), 1, 1e-5) << t;
+    }
   }
 }
 

@@ -153,6 +153,43 @@ TEST_F(Taps, ClickNeedsPressAndReleaseOnTheSameButton) {
   EXPECT_EQ(clicks, Names{});
 }
 
+// What the pointer did in each frame, and the clicks: a tap is a press and a release on the same
+// button, in one frame or across several, with the pointer up at the end of the release's frame.
+struct Gesture {
+  const char* what;
+  std::vector<std::vector<std::pair<bool, float>>> frames;  // per frame: (down?, x), in order
+  std::vector<std::string> clicks;
+};
+
+class TapRule : public Taps, public ::testing::WithParamInterface<Gesture> {};
+
+TEST_P(TapRule, ClicksExactlyWhenThePressAndTheReleaseMeet) {
+  Recorded("A", hud.transform(), {0, 0, 200, 200});
+  Recorded("B", hud.transform(), {300, 0, 200, 200});
+  for (const auto& frame : GetParam().frames) {
+    for (const auto& [down, x] : frame) {
+      if (down) engine.input().QueuePointerDown({x, 100});
+      else engine.input().QueuePointerUp({x, 100});
+    }
+    engine.Step(kDt);
+  }
+  EXPECT_EQ(clicks, GetParam().clicks);
+}
+
+constexpr float kOnA = 100, kOnB = 400;
+INSTANTIATE_TEST_SUITE_P(
+    Table, TapRule,
+    ::testing::Values(
+        Gesture{"PressThenReleaseNextFrame", {{{true, kOnA}}, {{false, kOnA}}}, {"A"}},
+        Gesture{"PressAndReleaseInOneFrame", {{{true, kOnA}, {false, kOnA}}}, {"A"}},
+        // A release followed by a new press in the same frame leaves that press in progress: no
+        // tap yet, and the new press's own release makes the next one.
+        Gesture{"ReleaseThenNewPressInOneFrame", {{{true, kOnA}}, {{false, kOnA}, {true, kOnB}}}, {}},
+        Gesture{"ThatNewPressReleasedLater", {{{true, kOnA}}, {{false, kOnA}, {true, kOnB}}, {{false, kOnB}}}, {"B"}},
+        Gesture{"SlidOffBeforeTheRelease", {{{true, kOnA}}, {{false, kOnB}}}, {}},
+        Gesture{"HeldForManyFrames", {{{true, kOnA}}, {}, {}, {}, {{false, kOnA}}}, {"A"}}),
+    [](const auto& c) { return std::string(c.param.what); });
+
 TEST_F(Taps, ButtonLockedBetweenPressAndReleaseDoesNotClick) {
   Button& b = Recorded("Card", hud.transform(), {0, 0, 200, 200});
   engine.input().QueuePointerDown({100, 100});

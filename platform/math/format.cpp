@@ -1,4 +1,4 @@
-#include "platform/core/format.h"
+#include "platform/math/format.h"
 
 #include <cmath>
 #include <cstdio>
