@@ -78,12 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         Break{File::Waves, "[6, 6, 7, 7, 8, 8, 9, 9, 10, 10]", "[6, 6, 7, 7, 8, 8, 9, 9, 10]",
               "content/waves.json: levels[0].waveSpawnCount: the first level needs at least 10 waves: the tutorial "
               "keeps the first and removes the next 9 (found 9)"},
-        Break{File::Waves, "[4, 5, 6, 7, 7, 8, 7, 7, 6, 6]", "[4, -5, 6, 7, 7, 8, 7, 7, 6, 6]",
+        Break{File::Waves, "[4, 5, 6, 7, 7, 8, 7, 7, 7, 7]", "[4, -5, 6, 7, 7, 8, 7, 7, 7, 7]",
               "content/waves.json: levels[1].waveSpawnCount[1]: must be a whole number >= 0 and <= 10000"},
         // Every enemy of the last wave may be a hoop (coin and pickup: 4 experience each), far more
         // than the wave panel's thresholds can count choices for.
-        Break{File::Waves, "[4, 5, 6, 7, 7, 8, 7, 7, 6, 6]", "[4, 5, 6, 7, 7, 8, 7, 7, 6, 500]",
-              "content/levels.json: levels[1]: \"Level 2 Schoolyard\" can bring up to 2210 experience, enough for "
+        Break{File::Waves, "[4, 5, 6, 7, 7, 8, 7, 7, 7, 7]", "[4, 5, 6, 7, 7, 8, 7, 7, 7, 500]",
+              "content/levels.json: levels[1]: \"Level 2 Schoolyard\" can bring up to 2214 experience, enough for "
               "13 skill choices, but game.json's wavePanel.needLevelValue has 13 thresholds: it needs one more than "
               "the choices a level can reach"},
         Break{File::Waves, "\"level\": \"Beach Court\"", "\"level\": \"Street Court\"",
