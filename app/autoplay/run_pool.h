@@ -1,10 +1,10 @@
 // run_pool.h: many autoplay runs side by side, one child process each.
 //
-// The game's managers are single instances per process (they resolve against the current
-// engine), so two engines must not run on two threads of one process. Each run therefore plays in
-// a child process of its own, up to `jobs` at a time; the child hands its result back as one JSON
-// document in a file and exits. Results come back in the order of the tasks, whatever order the
-// children finish in, so the report does not depend on scheduling.
+// Each run plays in a child process of its own, up to `jobs` at a time: a run that crashes or
+// aborts on an assert is reported as failed while the others go on, and nothing one run's engine
+// leaves behind (its store, its allocations) reaches the next. The child hands its result back as
+// one JSON document in a file and exits. Results come back in the order of the tasks, whatever
+// order the children finish in, so the report does not depend on scheduling.
 #pragma once
 
 #include <functional>
