@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game/content/content_file.h"
+#include "game/content/message.h"
 #include "platform/json/json_reader.h"
 #include "platform/animation/animator_controller_json.h"
 #include "platform/math/format.h"
@@ -398,37 +399,32 @@ float KillExperience(EnemyKind kind) {
 void CheckExperience(JsonReader& r, const GameContent& content, const EnemyContent& c) {
   const std::vector<float>& table = content.settings.needLevelValue;
   if (table.empty()) return;
-  struct List {
-    const char* key;
-    const std::vector<LevelDef>* levels;
-  };
-  for (List list : {List{"levels", &content.levels}, List{"randomLevels", &content.randomLevels}}) {
-    for (size_t i = 0; i < list.levels->size() && !r.failed(); ++i) {
-      const LevelDef& d = (*list.levels)[i];
-      const WaveTableDef* w = c.FindWaves(d.name);
-      if (!w) continue;
-      const bool tutorial = list.levels == &content.levels && i == 0;
-      std::vector<float> needs = table;
-      std::vector<int> counts = w->waveSpawnCount;
-      if (tutorial) {
-        for (size_t k = 0; k < std::size(kTutorialThresholds) && k < needs.size(); ++k) needs[k] = kTutorialThresholds[k];
-        counts.assign(1, kTutorialEnemies);
-      }
-      float most = 0;
-      for (size_t wave = 0; wave < counts.size(); ++wave) {
-        float perKill = 0;
-        for (size_t k = 0; k < d.enemies.size() && k < (wave < 2 ? 2u : 3u); ++k)
-          if (const EnemyTemplateDef* t = c.FindTemplate(d.enemies[k])) perKill = std::max(perKill, KillExperience(t->kind));
-        most += perKill * static_cast<float>(counts[wave]);
-      }
-      size_t choices = 0;
-      for (float left = most; choices < needs.size() && needs[choices] <= left; ++choices) left -= needs[choices];
-      if (choices + 1 > table.size())
-        r.Fail(JsonReader::Index(list.key, i),
-               "\"" + d.name + "\" can bring up to " + FormatNumber(most) + " experience, enough for " +
-                   std::to_string(choices) + " skill choices, but game.json's wavePanel.needLevelValue has " +
-                   std::to_string(table.size()) + " thresholds: it needs one more than the choices a level can reach");
+  const size_t designed = content.levels.size();
+  for (size_t i = 0; i < designed + content.randomLevels.size() && !r.failed(); ++i) {
+    const bool random = i >= designed;
+    const LevelDef& d = random ? content.randomLevels[i - designed] : content.levels[i];
+    const WaveTableDef* w = c.FindWaves(d.name);
+    if (!w) continue;
+    const bool tutorial = !random && i == 0;
+    const size_t waves = tutorial ? 1 : w->waveSpawnCount.size();
+    float most = 0;
+    for (size_t wave = 0; wave < waves; ++wave) {
+      float perKill = 0;
+      for (size_t k = 0; k < d.enemies.size() && k < (wave < 2 ? 2u : 3u); ++k)
+        if (const EnemyTemplateDef* t = c.FindTemplate(d.enemies[k])) perKill = std::max(perKill, KillExperience(t->kind));
+      most += perKill * static_cast<float>(tutorial ? kTutorialEnemies : w->waveSpawnCount[wave]);
     }
+    size_t choices = 0;
+    for (float left = most; choices < table.size(); ++choices) {
+      const float need = tutorial && choices < std::size(kTutorialThresholds) ? kTutorialThresholds[choices] : table[choices];
+      if (need > left) break;
+      left -= need;
+    }
+    if (choices + 1 <= table.size()) continue;
+    r.Fail(JsonReader::Index(random ? "randomLevels" : "levels", random ? i - designed : i),
+           Message({"\"", d.name, "\" can bring up to ", FormatNumber(most), " experience, enough for ",
+                    std::to_string(choices), " skill choices, but game.json's wavePanel.needLevelValue has ",
+                    std::to_string(table.size()), " thresholds: it needs one more than the choices a level can reach"}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "game/content/content_file.h"
+#include "game/content/message.h"
 #include "platform/json/json_reader.h"
 #include "game/content/skill_kinds.h"
 #include "platform/animation/animator_controller_json.h"
@@ -366,38 +367,41 @@ void ReadCards(JsonReader& r, PlayerContent& p, int highestLook) {
                                                    "unlocked by a card that is offered");
 }
 
+// Whether `name` holds one of the space-separated `words`.
+bool HoldsAnyWord(std::string_view name, std::string_view words) {
+  for (size_t at = 0; at < words.size();) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    if (name.find(words.substr(at, end - at)) != std::string_view::npos) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 // A card's picture must show what it does (skill_kinds.h: SkillIconWords): the effect's word, and
 // the shooter it helps: "fire" or "bomb" for those shooters, neither (nor "hot") for the normal one.
 void CheckCardIcons(JsonReader& r, const PlayerContent& p) {
+  static constexpr const char* kShooter[] = {"no \"fire\", \"hot\" or \"bomb\" (it helps the normal shooter)",
+                                             "\"fire\" and no \"bomb\" (it helps the fire shooter)",
+                                             "\"bomb\" and no \"fire\" (it helps the bomb shooter)"};
   for (size_t c = 0; c < p.cards.size() && !r.failed(); ++c) {
     const CardDef& card = p.cards[c];
     const std::string_view words = SkillIconWords(card.skill);
-    const int shooter = SkillShooter(card.skill, card.characterIndex);
+    const int shooter = std::clamp(SkillShooter(card.skill, card.characterIndex), 0, 2);
     for (size_t k = 0; k < card.icon.size(); ++k) {
       std::string name = card.icon[k];
       for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      bool showsEffect = false;
-      for (size_t at = 0; at < words.size();) {
-        const size_t end = std::min(words.find(' ', at), words.size());
-        showsEffect = showsEffect || name.find(words.substr(at, end - at)) != std::string::npos;
-        at = end + 1;
-      }
-      const bool fire = name.find("fire") != std::string::npos || name.find("hot") != std::string::npos;
-      const bool bomb = name.find("bomb") != std::string::npos;
-      const bool showsShooter = shooter == 1 ? fire && !bomb : shooter == 2 ? bomb && !fire : !fire && !bomb;
-      if (showsEffect && showsShooter) continue;
-      static constexpr const char* kShooter[] = {"no \"fire\", \"hot\" or \"bomb\" (it helps the normal shooter)",
-                                                 "\"fire\" and no \"bomb\" (it helps the fire shooter)",
-                                                 "\"bomb\" and no \"fire\" (it helps the bomb shooter)"};
+      const bool fire = HoldsAnyWord(name, "fire hot");
+      const bool bomb = HoldsAnyWord(name, "bomb");
+      if (HoldsAnyWord(name, words) && fire == (shooter == 1) && bomb == (shooter == 2)) continue;
       std::string quoted;
       for (size_t at = 0; at < words.size();) {
         const size_t end = std::min(words.find(' ', at), words.size());
-        quoted += (quoted.empty() ? "\"" : " or \"") + std::string(words.substr(at, end - at)) + "\"";
+        quoted = Message({quoted, quoted.empty() ? "\"" : " or \"", words.substr(at, end - at), "\""});
         at = end + 1;
       }
       return r.Fail(JsonReader::Index(JsonReader::Join(JsonReader::Index("cards", c), "icon"), k),
-                    "\"" + card.icon[k] + "\" must show what the card does (" + card.skill + "): a name with " + quoted +
-                        " and " + kShooter[std::clamp(shooter, 0, 2)]);
+                    Message({"\"", card.icon[k], "\" must show what the card does (", card.skill, "): a name with ", quoted,
+                             " and ", kShooter[shooter]}));
     }
   }
 }
@@ -411,25 +415,30 @@ void CheckCardEffects(JsonReader& r, const PlayerContent& p) {
   if (r.failed()) return;
   std::vector<std::string> effect(p.cards.size());
   for (size_t c = 0; c < p.cards.size(); ++c) effect[c] = SkillEffectKey(p.cards[c].skill, p.cards[c].characterIndex);
-  std::vector<std::string> startEffects;
+  std::vector<std::string_view> startEffects;
   for (size_t c : p.startPool)
     if (std::find(startEffects.begin(), startEffects.end(), effect[c]) == startEffects.end()) startEffects.push_back(effect[c]);
   if (startEffects.size() < kMinStartEffects)
-    return r.Fail("startPool", "offers " + std::to_string(startEffects.size()) + " different effects; the first choice needs at least " +
-                                   std::to_string(kMinStartEffects) + " to draw from");
+    return r.Fail("startPool", Message({"offers ", std::to_string(startEffects.size()),
+                                        " different effects; the first choice needs at least ",
+                                        std::to_string(kMinStartEffects), " to draw from"}));
   // Where each card enters the pool from: the start pool (no parent) or the card that unlocks it.
-  std::vector<std::optional<size_t>> parent(p.cards.size());
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<size_t> parent(p.cards.size(), kNone);
   for (size_t c = 0; c < p.cards.size(); ++c)
     for (size_t child : p.cards[c].addNewSkill) parent[child] = c;
-  std::map<std::string, size_t> entry;  // effect -> the card by which it first enters the pool
+  std::vector<size_t> entries;  // the card by which each effect first enters the pool
   for (size_t c = 0; c < p.cards.size(); ++c) {
-    if (parent[c] && effect[*parent[c]] == effect[c]) continue;  // follows the one before in its chain
-    auto [it, first] = entry.emplace(effect[c], c);
-    if (first) continue;
+    if (parent[c] != kNone && effect[parent[c]] == effect[c]) continue;  // follows the one before in its chain
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](size_t e) { return effect[e] == effect[c]; });
+    if (same == entries.end()) {
+      entries.push_back(c);
+      continue;
+    }
     return r.Fail(JsonReader::Index("cards", c),
-                  "\"" + p.cards[c].id + "\" does what \"" + p.cards[it->second].id + "\" does (" + effect[c] +
-                      ") and can join the pool beside it, so one hand could offer both; let the card before it in "
-                      "that effect unlock it instead");
+                  Message({"\"", p.cards[c].id, "\" does what \"", p.cards[*same].id, "\" does (", effect[c],
+                           ") and can join the pool beside it, so one hand could offer both; let the card before it in "
+                           "that effect unlock it instead"}));
   }
 }
 
