@@ -4,6 +4,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
 #include "platform/object_tweens/component_tweens.h"
+#include "platform/object_tweens/transform_tweens.h"
 
 namespace hs::game {
 
@@ -103,6 +104,14 @@ void Ball::TraceHandOver(const char* event, const Enemy& enemy, float flightTime
 
 void Ball::Update() {
   if (!isBomb_) transform().Rotate({-500.0f * engine().clock().deltaTime(), 0, 0}, Space::Self);
+}
+
+void ShrinkAndRemove(const Ref<Transform>& ball, float shrinkSeconds, float removeAfter) {
+  Transform* t = ball.Get();
+  if (!t) return;
+  DoScale(*t, 0.0f, shrinkSeconds).SetEase(Ease::InBack).OnComplete([ball, removeAfter] {
+    if (Transform* done = ball.Get()) done->gameObject().engine().Destroy(done->gameObject(), removeAfter);
+  });
 }
 
 }  // namespace hs::game

@@ -71,4 +71,8 @@ class Ball : public Component {
   float damage_ = 0;
 };
 
+// Shrinks a spent ball to nothing in `shrinkSeconds` (InBack) and destroys it `removeAfter`
+// seconds after that. The ball is looked up again at each step, so it may be gone meanwhile.
+void ShrinkAndRemove(const Ref<Transform>& ball, float shrinkSeconds, float removeAfter);
+
 }  // namespace hs::game

@@ -1,5 +1,6 @@
 #include "game/enemies/ball_enemy.h"
 
+#include "game/enemies/ball.h"
 #include "game/hud/ui_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -37,13 +38,7 @@ void BallEnemy::Arrive() {
   }
   // Shrinks away once it has bounced, then goes.
   Ref<Transform> t(&transform());
-  DelayedCall(obj, kShrinkDelay, [t] {
-    Transform* ball = t.Get();
-    if (!ball) return;
-    DoScale(*ball, 0.0f, kShrinkSeconds).SetEase(Ease::InBack).OnComplete([t] {
-      if (Transform* done = t.Get()) done->gameObject().engine().Destroy(done->gameObject());
-    });
-  });
+  DelayedCall(obj, kShrinkDelay, [t] { ShrinkAndRemove(t, kShrinkSeconds, 0); });
 }
 
 }  // namespace hs::game

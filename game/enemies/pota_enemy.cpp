@@ -1,6 +1,7 @@
 #include "game/enemies/pota_enemy.h"
 
 #include "game/core/audio_manager.h"
+#include "game/enemies/ball.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/returning_ball_enemies.h"
 #include "platform/animation/animator.h"
@@ -35,13 +36,7 @@ void PotaEnemy::GetDamage(Transform& ball, float damage, float _time, bool isBom
         if (PotaEnemy* e = self.Get()) e->BallHit(b, damage, isBomb, isFire);
       })
       .AppendInterval(kRestSeconds)
-      .AppendCallback([b] {
-        Transform* t = b.Get();
-        if (!t) return;
-        DoScale(*t, 0.0f, kShrinkSeconds).SetEase(Ease::InBack).OnComplete([b] {
-          if (Transform* done = b.Get()) done->gameObject().engine().Destroy(done->gameObject(), kBallRemoveSeconds);
-        });
-      });
+      .AppendCallback([b] { ShrinkAndRemove(b, kShrinkSeconds, kBallRemoveSeconds); });
 }
 
 void PotaEnemy::BallHit(const Ref<Transform>& ball, float damage, bool isBomb, bool isFire) {

@@ -86,13 +86,7 @@ void ReturningBallEnemy::GetDamage(Transform& ball, float damage, float _time, b
         if (ReturningBallEnemy* e = self.Get()) e->BallHit(b, damage, isBomb, isFire);
       })
       .AppendInterval(kRestSeconds)
-      .AppendCallback([b] {
-        Transform* t = b.Get();
-        if (!t) return;
-        DoScale(*t, 0.0f, kShrinkSeconds).SetEase(Ease::InBack).OnComplete([b] {
-          if (Transform* done = b.Get()) done->gameObject().engine().Destroy(done->gameObject(), kBallRemoveSeconds);
-        });
-      });
+      .AppendCallback([b] { ShrinkAndRemove(b, kShrinkSeconds, kBallRemoveSeconds); });
 }
 
 void ReturningBallEnemy::BallHit(const Ref<Transform>& ball, float damage, bool isBomb, bool isFire) {
