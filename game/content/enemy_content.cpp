@@ -6,6 +6,7 @@
 
 #include "game/content/content_file.h"
 #include "game/content/message.h"
+#include "game/content/tuning_checks.h"
 #include "platform/json/json_reader.h"
 #include "platform/animation/animator_controller_json.h"
 #include "platform/math/format.h"
@@ -463,7 +464,7 @@ std::optional<std::string> ParseEnemyContent(const EnemyFiles& files, GameConten
   {
     JsonReader r(files.label + "/levels.json", "{}");
     CheckLevels(r, content, *c);
-    CheckExperience(r, content, *c);
+    if (kTuningChecks) CheckExperience(r, content, *c);
     if (r.failed()) return r.error();
   }
   content.enemies = std::move(c);

@@ -12,6 +12,7 @@
 #include "game/content/message.h"
 #include "platform/json/json_reader.h"
 #include "game/content/skill_kinds.h"
+#include "game/content/tuning_checks.h"
 #include "platform/animation/animator_controller_json.h"
 #include "platform/math/format.h"
 
@@ -547,8 +548,10 @@ std::optional<std::string> ParsePlayerContent(const PlayerFiles& files, GameCont
   {
     JsonReader r(files.label + "/cards.json", files.cards);
     ReadCards(r, *player, highestLook);
-    CheckCardIcons(r, *player);
-    CheckCardEffects(r, *player);
+    if (kTuningChecks) {
+      CheckCardIcons(r, *player);
+      CheckCardEffects(r, *player);
+    }
     CheckPoolSizes(r, *player, content.settings);
     if (r.failed()) return r.error();
   }
