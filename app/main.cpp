@@ -2,6 +2,7 @@
 //
 //   hoopsiege [options]      the game in a portrait window (the desktop front end)
 //   hoopsiege sim [options]  the game headless, driven by a script, writing a trace
+//   hoopsiege autoplay [options]  bot players on the headless game, a table per level
 //   hoopsiege demo           a small engine scene headless, for a first look at the engine
 //
 // A build without GLFW has no window: there, `hoopsiege` alone plays the level headless for a few
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/autoplay_main.h"
 #include "app/sim/sim_runner.h"
 #include "platform/core/engine.h"
 #ifdef HS_HAVE_DESKTOP
@@ -70,9 +72,10 @@ int RunDemo() {
 #ifndef HS_HAVE_DESKTOP
 void PrintHelp() {
   std::puts(
-      "usage: hoopsiege [sim [options] | demo | --help | --version]\n"
+      "usage: hoopsiege [sim [options] | autoplay [options] | demo | --help | --version]\n"
       "  (none)   play the level headless for a few seconds and print the trace (no window in this build)\n"
       "  sim      run the game headless (see `hoopsiege sim --help`)\n"
+      "  autoplay bot players on the headless game (see `hoopsiege autoplay --help`)\n"
       "  demo     run a small engine scene headless for 4 seconds and print what happened\n"
       "  --help   show this text");
 }
@@ -83,6 +86,8 @@ void PrintHelp() {
 int main(int argc, char** argv) {
   const std::vector<std::string> rest(argv + 1, argv + argc);
   if (!rest.empty() && rest[0] == "sim") return hs::sim::RunSim({rest.begin() + 1, rest.end()}, HS_CONTENT_DIR);
+  if (!rest.empty() && rest[0] == "autoplay")
+    return hs::autoplay::RunAutoplay({rest.begin() + 1, rest.end()}, HS_CONTENT_DIR);
   if (!rest.empty() && rest[0] == "demo") return RunDemo();
 #ifdef HS_HAVE_DESKTOP
   return hs::desktop::RunDesktop(rest, HS_CONTENT_DIR, HS_VERSION);

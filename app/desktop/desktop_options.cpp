@@ -83,6 +83,8 @@ std::variant<DesktopOptions, DesktopOptionError> ParseDesktopOptions(const std::
 const char* DesktopUsage() noexcept {
   return "usage: hoopsiege [options]        play in a window\n"
          "       hoopsiege sim [options]    play headless (see `hoopsiege sim --help`)\n"
+         "       hoopsiege autoplay [options]  bot players headless, a table per level\n"
+         "                                  (see `hoopsiege autoplay --help`)\n"
          "\n"
          "  --save-dir DIR     where the save lives (default: $HOOPSIEGE_SAVE_DIR, else\n"
          "                     $XDG_DATA_HOME/hoopsiege, else ~/.local/share/hoopsiege)\n"

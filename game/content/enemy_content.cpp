@@ -5,8 +5,11 @@
 #include <map>
 
 #include "game/content/content_file.h"
+#include "game/content/message.h"
+#include "game/content/tuning_checks.h"
 #include "platform/json/json_reader.h"
 #include "platform/animation/animator_controller_json.h"
+#include "platform/math/format.h"
 
 namespace hs::game {
 
@@ -15,6 +18,13 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kTutorialWaves = 10;  // the tutorial keeps wave 1 and removes waves 2 to 10
+// What the tutorial makes of the first level: one wave of 6, the first choice after 2 experience
+// and the second after 50.
+constexpr int kTutorialEnemies = 6;
+constexpr float kTutorialThresholds[] = {2, 50};
+// Experience a kill can bring: every coin carries 2, and the hoop kind drops a pickup of 2 more.
+constexpr float kCoinExperience = 2;
+constexpr float kHoopExperience = 2;
 
 struct Named {
   const char* name;
@@ -376,6 +386,49 @@ void CheckLevels(JsonReader& r, const GameContent& content, const EnemyContent& 
   }
 }
 
+// The most experience one kill of this kind can bring.
+float KillExperience(EnemyKind kind) {
+  if (!CanDie(kind)) return 0;  // the stagger kinds drop no coin
+  return kCoinExperience + (kind == EnemyKind::Pota ? kHoopExperience : 0);
+}
+
+// Every skill choice a level can reach needs a threshold of the wave panel's table, and the table
+// one entry more (the panel reads the next threshold after the last choice). The most experience a
+// level can bring is every enemy of every wave dying as the kind that brings the most, of the kinds
+// that wave draws from; the choices it can reach are the thresholds that this much experience
+// fills one after the other (the bar empties at each choice).
+void CheckExperience(JsonReader& r, const GameContent& content, const EnemyContent& c) {
+  const std::vector<float>& table = content.settings.needLevelValue;
+  if (table.empty()) return;
+  const size_t designed = content.levels.size();
+  for (size_t i = 0; i < designed + content.randomLevels.size() && !r.failed(); ++i) {
+    const bool random = i >= designed;
+    const LevelDef& d = random ? content.randomLevels[i - designed] : content.levels[i];
+    const WaveTableDef* w = c.FindWaves(d.name);
+    if (!w) continue;
+    const bool tutorial = !random && i == 0;
+    const size_t waves = tutorial ? 1 : w->waveSpawnCount.size();
+    float most = 0;
+    for (size_t wave = 0; wave < waves; ++wave) {
+      float perKill = 0;
+      for (size_t k = 0; k < d.enemies.size() && k < (wave < 2 ? 2u : 3u); ++k)
+        if (const EnemyTemplateDef* t = c.FindTemplate(d.enemies[k])) perKill = std::max(perKill, KillExperience(t->kind));
+      most += perKill * static_cast<float>(tutorial ? kTutorialEnemies : w->waveSpawnCount[wave]);
+    }
+    size_t choices = 0;
+    for (float left = most; choices < table.size(); ++choices) {
+      const float need = tutorial && choices < std::size(kTutorialThresholds) ? kTutorialThresholds[choices] : table[choices];
+      if (need > left) break;
+      left -= need;
+    }
+    if (choices + 1 <= table.size()) continue;
+    r.Fail(JsonReader::Index(random ? "randomLevels" : "levels", random ? i - designed : i),
+           Message({"\"", d.name, "\" can bring up to ", FormatNumber(most), " experience, enough for ",
+                    std::to_string(choices), " skill choices, but game.json's wavePanel.needLevelValue has ",
+                    std::to_string(table.size()), " thresholds: it needs one more than the choices a level can reach"}));
+  }
+}
+
 }  // namespace
 
 std::string_view EnemyKindName(EnemyKind kind) noexcept {
@@ -411,6 +464,7 @@ std::optional<std::string> ParseEnemyContent(const EnemyFiles& files, GameConten
   {
     JsonReader r(files.label + "/levels.json", "{}");
     CheckLevels(r, content, *c);
+    if (kTuningChecks) CheckExperience(r, content, *c);
     if (r.failed()) return r.error();
   }
   content.enemies = std::move(c);

@@ -1,13 +1,18 @@
 #include "game/content/player_content.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "game/content/content_file.h"
+#include "game/content/message.h"
 #include "platform/json/json_reader.h"
 #include "game/content/skill_kinds.h"
+#include "game/content/tuning_checks.h"
 #include "platform/animation/animator_controller_json.h"
 #include "platform/math/format.h"
 
@@ -21,6 +26,9 @@ constexpr const char* kBallTypes[] = {"Normal", "Fire", "Bomb"};
 constexpr const char* kShootTypes[] = {"Normal", "Double", "Triple"};
 constexpr size_t kRosterSize = 3;
 constexpr int kMinCardsPerOpening = 3;
+// The first choice of a level offers three of the start pool's cards; with fewer effects to draw
+// from, the same few choices come back every time.
+constexpr size_t kMinStartEffects = 8;
 
 // One of `names`, by its index; records a fault naming the choices otherwise.
 template <size_t N>
@@ -292,6 +300,9 @@ void ReadBars(JsonReader& r, PlayerContent& p, int highestLook) {
 // ---- cards.json -----------------------------------------------------------------------------------
 
 void ReadCards(JsonReader& r, PlayerContent& p, int highestLook) {
+  p.cardPrompt = r.String(r.root(), "", "prompt");
+  if (!r.failed() && p.cardPrompt.empty())
+    return r.Fail("prompt", "must not be empty: it is the line the skill panel shows above the cards");
   const json* list = r.Array(r.root(), "", "cards", 1);
   if (!list) return;
   std::vector<std::vector<std::string>> unlocks;
@@ -355,6 +366,81 @@ void ReadCards(JsonReader& r, PlayerContent& p, int highestLook) {
     if (!reached[c])
       return r.Fail(JsonReader::Index("cards", c), "\"" + p.cards[c].id + "\" is never offered: it is neither in the start pool nor "
                                                    "unlocked by a card that is offered");
+}
+
+// Whether `name` holds one of the space-separated `words`.
+bool HoldsAnyWord(std::string_view name, std::string_view words) {
+  for (size_t at = 0; at < words.size();) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    if (name.find(words.substr(at, end - at)) != std::string_view::npos) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// A card's picture must show what it does (skill_kinds.h: SkillIconWords): the effect's word, and
+// the shooter it helps: "fire" or "bomb" for those shooters, neither (nor "hot") for the normal one.
+void CheckCardIcons(JsonReader& r, const PlayerContent& p) {
+  static constexpr const char* kShooter[] = {"no \"fire\", \"hot\" or \"bomb\" (it helps the normal shooter)",
+                                             "\"fire\" and no \"bomb\" (it helps the fire shooter)",
+                                             "\"bomb\" and no \"fire\" (it helps the bomb shooter)"};
+  for (size_t c = 0; c < p.cards.size() && !r.failed(); ++c) {
+    const CardDef& card = p.cards[c];
+    const std::string_view words = SkillIconWords(card.skill);
+    const int shooter = std::clamp(SkillShooter(card.skill, card.characterIndex), 0, 2);
+    for (size_t k = 0; k < card.icon.size(); ++k) {
+      std::string name = card.icon[k];
+      for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      const bool fire = HoldsAnyWord(name, "fire hot");
+      const bool bomb = HoldsAnyWord(name, "bomb");
+      if (HoldsAnyWord(name, words) && fire == (shooter == 1) && bomb == (shooter == 2)) continue;
+      std::string quoted;
+      for (size_t at = 0; at < words.size();) {
+        const size_t end = std::min(words.find(' ', at), words.size());
+        quoted = Message({quoted, quoted.empty() ? "\"" : " or \"", words.substr(at, end - at), "\""});
+        at = end + 1;
+      }
+      return r.Fail(JsonReader::Index(JsonReader::Join(JsonReader::Index("cards", c), "icon"), k),
+                    Message({"\"", card.icon[k], "\" must show what the card does (", card.skill, "): a name with ", quoted,
+                             " and ", kShooter[shooter]}));
+    }
+  }
+}
+
+// What the tuning of the card choice relies on: the start pool offers at least kMinStartEffects
+// different effects, and no two cards that do the same thing are ever in the pool together. The
+// second holds when the cards of one effect form a chain: one of them enters the pool (from the
+// start pool, or unlocked by a card of another effect) and each of the others is unlocked by a card
+// of the same effect, so it joins only once the one before has been picked and has left.
+void CheckCardEffects(JsonReader& r, const PlayerContent& p) {
+  if (r.failed()) return;
+  std::vector<std::string> effect(p.cards.size());
+  for (size_t c = 0; c < p.cards.size(); ++c) effect[c] = SkillEffectKey(p.cards[c].skill, p.cards[c].characterIndex);
+  std::vector<std::string_view> startEffects;
+  for (size_t c : p.startPool)
+    if (std::find(startEffects.begin(), startEffects.end(), effect[c]) == startEffects.end()) startEffects.push_back(effect[c]);
+  if (startEffects.size() < kMinStartEffects)
+    return r.Fail("startPool", Message({"offers ", std::to_string(startEffects.size()),
+                                        " different effects; the first choice needs at least ",
+                                        std::to_string(kMinStartEffects), " to draw from"}));
+  // Where each card enters the pool from: the start pool (no parent) or the card that unlocks it.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<size_t> parent(p.cards.size(), kNone);
+  for (size_t c = 0; c < p.cards.size(); ++c)
+    for (size_t child : p.cards[c].addNewSkill) parent[child] = c;
+  std::vector<size_t> entries;  // the card by which each effect first enters the pool
+  for (size_t c = 0; c < p.cards.size(); ++c) {
+    if (parent[c] != kNone && effect[parent[c]] == effect[c]) continue;  // follows the one before in its chain
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](size_t e) { return effect[e] == effect[c]; });
+    if (same == entries.end()) {
+      entries.push_back(c);
+      continue;
+    }
+    return r.Fail(JsonReader::Index("cards", c),
+                  Message({"\"", p.cards[c].id, "\" does what \"", p.cards[*same].id, "\" does (", effect[c],
+                           ") and can join the pool beside it, so one hand could offer both; let the card before it in "
+                           "that effect unlock it instead"}));
+  }
 }
 
 // Every opening a level can reach finds three cards. The wave panel's table has one threshold more
@@ -462,6 +548,10 @@ std::optional<std::string> ParsePlayerContent(const PlayerFiles& files, GameCont
   {
     JsonReader r(files.label + "/cards.json", files.cards);
     ReadCards(r, *player, highestLook);
+    if (kTuningChecks) {
+      CheckCardIcons(r, *player);
+      CheckCardEffects(r, *player);
+    }
     CheckPoolSizes(r, *player, content.settings);
     if (r.failed()) return r.error();
   }

@@ -88,6 +88,7 @@ struct PlayerContent {
   std::vector<SkillBarDef> bars;               // exactly three, by ball kind
   std::vector<CardDef> cards;
   std::vector<size_t> startPool;  // indexes into cards
+  std::string cardPrompt;         // the line shown above the cards ("Choose a skill")
 
   [[nodiscard]] const RosterDef* RosterOf(const std::string& levelName) const;
   // How many cards of the deck shorten bar `bar` (each can be picked once).

@@ -5,6 +5,7 @@
 // from the same names (skill_effects.h).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace hs::game {
@@ -37,6 +38,40 @@ inline constexpr std::string_view kSkillKinds[] = {
   if (kind == "FireBallRate") return 1;
   if (kind == "BombBallRate") return 2;
   return -1;
+}
+
+// What a card does, as the game applies it: its effect and, for the effects that act on one
+// shooter, that shooter's roster position ("Damage@0" is +10 on the normal shooter). The three
+// damage kinds do the same thing, so they share one key.
+[[nodiscard]] inline std::string SkillEffectKey(std::string_view kind, int characterIndex) {
+  const bool damage = kind == "NormalBallDamage" || kind == "FireBallDamage" || kind == "BombBallDamage";
+  const bool perShooter = damage || kind == "DoubleShot" || kind == "TripleShot" || kind == "NormalBallRicochet";
+  const std::string name = damage ? "Damage" : std::string(kind);
+  return perShooter ? name + "@" + std::to_string(characterIndex) : name;
+}
+
+// The shooter an effect helps (0 normal, 1 fire, 2 bomb): the rate and new-shooter kinds name
+// their own, the others act on the card's roster position.
+[[nodiscard]] constexpr int SkillShooter(std::string_view kind, int characterIndex) noexcept {
+  if (const int bar = RateSkillBar(kind); bar >= 0) return bar;
+  if (kind == "FireBall") return 1;
+  if (kind == "BombBall") return 2;
+  return characterIndex;
+}
+
+// The words a card's picture name must hold to show its effect: the renderer paints the ball
+// (fire for "fire", a bomb for "bomb", else a plain ball) and a badge (a star for "power" or
+// "damage", a bolt for "rate" or "quick", x2 for "double", x3 for "triple", an arrow for
+// "ricochet") from the name. Any one of the words will do.
+[[nodiscard]] constexpr std::string_view SkillIconWords(std::string_view kind) noexcept {
+  if (kind == "NormalBallDamage" || kind == "FireBallDamage" || kind == "BombBallDamage") return "power damage";
+  if (RateSkillBar(kind) >= 0) return "rate quick";
+  if (kind == "FireBall") return "fire";
+  if (kind == "BombBall") return "bomb";
+  if (kind == "DoubleShot") return "double";
+  if (kind == "TripleShot") return "triple";
+  if (kind == "NormalBallRicochet") return "ricochet";
+  return "";
 }
 
 }  // namespace hs::game

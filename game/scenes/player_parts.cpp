@@ -6,7 +6,7 @@
 // legacy clips of the second kind), its level-up sparkle and its three ball templates.
 //
 // In the level scene: the row of skill bars on the HUD, the skill effects, the card deck and the
-// card buttons inside the skill panel, and the SkillManager's bars.
+// card buttons inside the skill panel with the prompt above them, and the SkillManager's bars.
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +35,7 @@ namespace hs::game {
 namespace {
 
 const char* const kShooterNames[] = {"NormalShooter", "FireShooter", "BombShooter"};
+const Color kPromptColor{1.0f, 0.84f, 0.2f};
 
 void AddEffect(GameObject& parent, const char* name, const ParticlePreset& preset, Vec3 at) {
   GameObject& o = parent.engine().CreateObject(name, &parent.transform());
@@ -201,7 +202,7 @@ std::shared_ptr<SkillDeck> BuildDeck(Engine& e, const PlayerContent& player) {
   return deck;
 }
 
-void BuildCards(Engine& e, SkillPanel& panel, std::shared_ptr<SkillDeck> deck) {
+void BuildCards(Engine& e, SkillPanel& panel, std::shared_ptr<SkillDeck> deck, const std::string& prompt) {
   GameObject& root = panel.gameObject();
   Image& dim = root.AddComponent<Image>(UISystem::Install(e).sprites().Add("dim"));
   dim.SetColor({0, 0, 0, 0.55f});  // also keeps taps off the field while the cards are up
@@ -211,6 +212,8 @@ void BuildCards(Engine& e, SkillPanel& panel, std::shared_ptr<SkillDeck> deck) {
   SkillButtonControl& dealer = cards.gameObject().AddComponent<SkillButtonControl>();
   dealer.deck = deck;
   dealer.skillCardBase = deck->startPool;
+  // The line above the cards says what the pause is for; it pops in with them.
+  ui::AddLabel(e, "Prompt", &cards.transform(), {{0.5f, 0}, {0, -70}, {1000, 100}}, prompt, 72, kPromptColor);
   for (int i = 0; i < 3; ++i) {
     const std::string name = "Card" + std::to_string(i);
     Image& back = ui::AddImage(e, name, &cards.transform(), {{0.5f, 0.5f}, {345.0f * static_cast<float>(i - 1), 0}, {320, 560}},
@@ -262,7 +265,7 @@ void BuildPlayerSceneParts(Engine& engine, const Hud& hud, const GameContent& co
   SkillManager* skills = engine.FindObjectOfType<SkillManager>();
   if (!skills) skills = SkillManager::Instance(engine);
   skills->SetSkillBars(std::move(bars));
-  if (hud.skillPanel) BuildCards(engine, *hud.skillPanel, BuildDeck(engine, *player));
+  if (hud.skillPanel) BuildCards(engine, *hud.skillPanel, BuildDeck(engine, *player), player->cardPrompt);
 }
 
 }  // namespace hs::game

@@ -88,6 +88,9 @@ class SkillPanel : public Component {
   // The end of the closing: the game resumes at time scale 1, the panel hides and the experience
   // bar moves on to its next threshold.
   void Close();
+  // The level ended while the cards were up, or in the frame they opened: the panel hides without
+  // a choice and holds nothing, so the result panel counts up as usual.
+  void Dismiss();
 
   [[nodiscard]] const std::vector<Ref<SkillButton>>& buttons() const noexcept { return buttons_; }
   [[nodiscard]] Transform* skillParent() const noexcept { return skillParent_.Get(); }
@@ -96,6 +99,8 @@ class SkillPanel : public Component {
   void OnCreate() override;
   // Each showing: the opening, which pauses the game at the next update.
   void OnEnable() override;
+  // While shown: a level that has ended meanwhile dismisses the cards.
+  void Update() override;
 
  private:
   std::vector<Ref<SkillButton>> buttons_;

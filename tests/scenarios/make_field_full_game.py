@@ -20,9 +20,9 @@ import sys
 import tempfile
 
 CARD_ORDER = ["Bomb Ball", "Fire Ball", "Double Shot", "Triple Shot", "Twin Bombs", "Twin Flames", "Triple Bombs",
-              "Triple Flames", "Quick Hands", "Fast Release", "Quick Hands II", "Fast Release II", "Short Fuse",
-              "Fire Rate", "Short Fuse II", "Fire Rate II", "Bomb Power", "Fire Power", "Bomb Power II",
-              "Fire Power II", "Ricochet"]
+              "Triple Flames", "Ricochet", "Quick Release", "Quick Release II", "Bomb Rate", "Fire Rate", "Bomb Rate II",
+              "Fire Rate II", "Bomb Power", "Fire Power", "Bomb Power II", "Fire Power II", "Power Shot", "Power Shot II",
+              "Power Shot III"]
 BARREL_DELAY = 7.5   # real seconds after a barrel appears: it has rolled to where new enemies walk
 LIMIT = 2500.0       # real seconds the whole game may take
 WINS = 3             # the tutorial and the next two levels

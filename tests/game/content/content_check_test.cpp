@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
               "content/game.json: fps: must be a whole number >= 1 and <= 240 (found 0)"},
         Break{&ContentFiles::game, "{", "[", "content/game.json: not valid JSON (error at byte 10)"},
         Break{&ContentFiles::game, "\"health\": 100", "\"health\": \"lots\"", "content/game.json: wall.health: must be a number"},
-        Break{&ContentFiles::game, "\"needLevelValue\": [10, 14,", "\"needLevelValue\": [10, -14,",
+        Break{&ContentFiles::game, "\"needLevelValue\": [10, 16,", "\"needLevelValue\": [10, -16,",
               "content/game.json: wavePanel.needLevelValue[1]: must be a number >= 0"},
         Break{&ContentFiles::levels, "\"camIndex\": 0", "\"camIndex\": 7",
               "content/levels.json: levels[0].camIndex: must be a whole number >= 0 and <= 2 (found 7)"},
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers no float can hold are refused where they stand, whichever reader would take them.
         Break{&ContentFiles::levels, "\"position\": [0, 39, -19.5]", "\"position\": [1e39, 39, -19.5]",
               "content/levels.json: cameras[0].position[0]: the number 1e39 is out of range for a float"},
-        Break{&ContentFiles::game, "\"needLevelValue\": [10, 14,", "\"needLevelValue\": [10, 1e39,",
+        Break{&ContentFiles::game, "\"needLevelValue\": [10, 16,", "\"needLevelValue\": [10, 1e39,",
               "content/game.json: wavePanel.needLevelValue[1]: the number 1e39 is out of range for a float"},
         Break{&ContentFiles::game, "\"health\": 100", "\"health\": 1e400",
               "content/game.json: wall.health: the number ending at byte 100 is too large for any float"},

@@ -72,14 +72,20 @@ TEST_P(BrokenEnemyFiles, GiveOneMessageNamingFileFieldAndRule) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenEnemyFiles,
     ::testing::Values(
-        Break{File::Waves, "[2.5, 2.4, 2.3, 2.2, 2.1, 2.0, 1.9, 1.8, 1.7, 1.6]", "[2.5, 2.4]",
+        Break{File::Waves, "[2.27, 2.1, 1.93, 1.75, 1.75, 1.84, 1.93, 2.1, 2.27, 2.45]", "[2.27, 2.1]",
               "content/waves.json: levels[1].waveSpawnTime: must hold at least as many entries as waveSpawnCount "
               "(10, found 2)"},
         Break{File::Waves, "[6, 6, 7, 7, 8, 8, 9, 9, 10, 10]", "[6, 6, 7, 7, 8, 8, 9, 9, 10]",
               "content/waves.json: levels[0].waveSpawnCount: the first level needs at least 10 waves: the tutorial "
               "keeps the first and removes the next 9 (found 9)"},
-        Break{File::Waves, "[5, 6, 7,", "[5, -6, 7,",
+        Break{File::Waves, "[4, 5, 6, 7, 7, 8, 7, 7, 7, 7]", "[4, -5, 6, 7, 7, 8, 7, 7, 7, 7]",
               "content/waves.json: levels[1].waveSpawnCount[1]: must be a whole number >= 0 and <= 10000"},
+        // Every enemy of the last wave may be a hoop (coin and pickup: 4 experience each), far more
+        // than the wave panel's thresholds can count choices for.
+        Break{File::Waves, "[4, 5, 6, 7, 7, 8, 7, 7, 7, 7]", "[4, 5, 6, 7, 7, 8, 7, 7, 7, 500]",
+              "content/levels.json: levels[1]: \"Level 2 Schoolyard\" can bring up to 2214 experience, enough for "
+              "13 skill choices, but game.json's wavePanel.needLevelValue has 13 thresholds: it needs one more than "
+              "the choices a level can reach"},
         Break{File::Waves, "\"level\": \"Beach Court\"", "\"level\": \"Street Court\"",
               "content/waves.json: levels[7].level: has a second table for \"Street Court\""},
         Break{File::Waves, "\"level\": \"Beach Court\"", "\"level\": \"Beach Cort\"",

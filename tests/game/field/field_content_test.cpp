@@ -94,8 +94,8 @@ TEST(FieldContentCheck, TheRateUpgradeMustLeaveEverySkillBarSomeTime) {
   const auto error = ParseFieldContent(files, c);
   ASSERT_TRUE(error);
   EXPECT_EQ(*error, "content/upgrades.json: upgrades[2]: must leave every skill bar a period of at least 0.1 s: at level 5 "
-                    "it takes 500 s off " + first.name + "'s " + FormatNumber(first.needTime) + " s, which its 4 rate cards "
-                    "(0.25 s each) cut to " + FormatNumber(first.needTime - 1) + " s");
+                    "it takes 500 s off " + first.name + "'s " + FormatNumber(first.needTime) + " s, which its 2 rate cards "
+                    "(0.25 s each) cut to " + FormatNumber(first.needTime - 0.5f) + " s");
 }
 
 // Neither the cards alone nor the upgrade alone bring a bar near 0, but a player who buys the top
@@ -105,18 +105,18 @@ TEST(FieldContentCheck, TheRateUpgradeAndTheRateCardsTogetherMustLeaveTheFloor) 
     const char* increase;  // per level, 5 levels
     bool accepted;
   };
-  // NormalBar: 1.5 s, 4 rate cards: 0.5 s left before the upgrade.
-  for (const Case c : {Case{"0.08", true}, Case{"0.09", false}, Case{"0.1", false}}) {
+  // NormalBar: 1.5 s, 2 rate cards: 1 s left before the upgrade.
+  for (const Case c : {Case{"0.16", true}, Case{"0.19", false}, Case{"0.2", false}}) {
     FieldFiles files = RepositoryFiles();
     const std::string from = "\"increaseValue\": 0.04";
     files.upgrades.replace(files.upgrades.find(from), from.size(), std::string("\"increaseValue\": ") + c.increase);
     GameContent shared = Shared();
     ASSERT_TRUE(shared.player);
-    ASSERT_EQ(shared.player->RateCardsOf(0), 4);
+    ASSERT_EQ(shared.player->RateCardsOf(0), 2);
     const auto error = ParseFieldContent(files, shared);
     EXPECT_EQ(!error, c.accepted) << c.increase << ": " << error.value_or("accepted");
     if (error) {
-      EXPECT_NE(error->find("NormalBar's 1.5 s, which its 4 rate cards (0.25 s each) cut to 0.5 s"), std::string::npos)
+      EXPECT_NE(error->find("NormalBar's 1.5 s, which its 2 rate cards (0.25 s each) cut to 1 s"), std::string::npos)
           << *error;
     }
   }

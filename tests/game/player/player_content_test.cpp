@@ -80,30 +80,88 @@ INSTANTIATE_TEST_SUITE_P(
         Break{&PlayerFiles::characters, "\"ballType\": \"Fire\", \"isBomb\": false", "\"ballType\": \"Fire\", \"isBomb\": true",
               "content/characters.json: balls[1]: isBomb must be true on the bomb template only and isFire on the fire "
               "template only"},
-        Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 1.0",
-              "content/skills.json: bars[0].needTime: must stay at least 0.1 s after its 4 rate cards (0.25 s each) and "
-              "the rate upgrade (0 s); found 1"},
-        Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 1.05",
-              "content/skills.json: bars[0].needTime: must stay at least 0.1 s after its 4 rate cards (0.25 s each) and "
-              "the rate upgrade (0 s); found 1.05"},
+        Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 0.5",
+              "content/skills.json: bars[0].needTime: must stay at least 0.1 s after its 2 rate cards (0.25 s each) and "
+              "the rate upgrade (0 s); found 0.5"},
+        Break{&PlayerFiles::skills, "\"needTime\": 1.5", "\"needTime\": 0.55",
+              "content/skills.json: bars[0].needTime: must stay at least 0.1 s after its 2 rate cards (0.25 s each) and "
+              "the rate upgrade (0 s); found 0.55"},
         Break{&PlayerFiles::skills, "\"bar_normal_street\", \"bar_normal_gold\"", "\"bar_normal_street\"",
               "content/skills.json: bars[0].icons: must name a sprite for every ball look up to ballIconIndex 2 "
               "(found 2)"},
         Break{&PlayerFiles::skills, "\"ballType\": \"Fire\"", "\"ballType\": \"Bomb\"",
               "content/skills.json: bars[1].ballType: must be \"Fire\": the bars go by ball kind"},
         Break{&PlayerFiles::cards, "\"NormalBallRicochet\"", "\"Ricochets\"",
-              "content/cards.json: cards[19].skill: names no skill effect (\"Ricochets\")"},
+              "content/cards.json: cards[7].skill: names no skill effect (\"Ricochets\")"},
         Break{&PlayerFiles::cards, "\"characterIndex\": 0", "\"characterIndex\": 3",
               "content/cards.json: cards[0].characterIndex: must be a whole number >= 0 and <= 2 (found 3)"},
-        Break{&PlayerFiles::cards, "\"addNewSkill\": [\"sharp2\"]", "\"addNewSkill\": [\"sharp2\", \"power2\"]",
+        Break{&PlayerFiles::cards, "\"addNewSkill\": [\"quick2\"]", "\"addNewSkill\": [\"quick2\", \"power2\"]",
               "content/cards.json: cards[3].addNewSkill: unlocks \"power2\", which is already in the start pool or "
               "unlocked by another card"},
-        Break{&PlayerFiles::cards, "\"hands\", ", "",
-              "content/cards.json: cards[7]: \"hands\" is never offered: it is neither in the start pool nor "
+        Break{&PlayerFiles::cards, "\"ricochet\", \"fireball\"", "\"fireball\"",
+              "content/cards.json: cards[7]: \"ricochet\" is never offered: it is neither in the start pool nor "
               "unlocked by a card that is offered"},
-        Break{&PlayerFiles::cards, "\"startPool\": [\"power1\", \"sharp1\", \"arm1\", \"hands\", \"hot1\", \"aim1\", \"clutch\", ",
-              "\"startPool\": [\"power1\", \"sharp1\", \"arm1\", \"hands\", \"hot1\", \"aim1\", \"clutch\", \"aim1\", ",
-              "content/cards.json: startPool: names \"aim1\" twice"}));
+        Break{&PlayerFiles::cards, "\"startPool\": [\"power1\", \"quick1\", ",
+              "\"startPool\": [\"power1\", \"quick1\", \"quick1\", ",
+              "content/cards.json: startPool: names \"quick1\" twice"},
+        Break{&PlayerFiles::cards, "\"prompt\": \"Choose a skill\"", "\"prompt\": \"\"",
+              "content/cards.json: prompt: must not be empty: it is the line the skill panel shows above the cards"},
+        // A +10 damage card for the normal shooter drawn with a flame: the picture says fire.
+        Break{&PlayerFiles::cards, "\"icon\": [\"icon_power_classic\"", "\"icon\": [\"icon_hot_classic\"",
+              "content/cards.json: cards[0].icon[0]: \"icon_hot_classic\" must show what the card does "
+              "(NormalBallDamage): a name with \"power\" or \"damage\" and no \"fire\", \"hot\" or \"bomb\" (it "
+              "helps the normal shooter)"},
+        Break{&PlayerFiles::cards, "\"icon_firerate_classic\"", "\"icon_quick_classic\"",
+              "content/cards.json: cards[11].icon[0]: \"icon_quick_classic\" must show what the card does "
+              "(FireBallRate): a name with \"rate\" or \"quick\" and \"fire\" and no \"bomb\" (it helps the fire "
+              "shooter)"}));
+
+// Checks that need more than one change to the cards: each case moves cards around the unlock tree
+// so that the tree itself stays sound and only the rule under test is broken.
+struct CardsEdit {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> replace;
+  const char* message;
+};
+void PrintTo(const CardsEdit& e, std::ostream* os) { *os << e.name; }
+
+class EditedCards : public ::testing::TestWithParam<CardsEdit> {};
+
+TEST_P(EditedCards, BreakTheRuleTheyAreNamedFor) {
+  GameContent shared = Repository();
+  PlayerFiles files = RepositoryFiles();
+  for (const auto& [from, to] : GetParam().replace) {
+    const size_t at = files.cards.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    files.cards.replace(at, from.size(), to);
+  }
+  auto error = ParsePlayerContent(files, shared);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditedCards,
+    ::testing::Values(
+        // Bomb Rate comes from Bomb Ball instead: seven effects are left to start from.
+        CardsEdit{"SevenStartEffects",
+                  {{", \"firepower1\", \"bombrate1\"]", ", \"firepower1\"]"},
+                   {"\"addNewSkill\": [\"bombpower1\", \"bombdouble\"]", "\"addNewSkill\": [\"bombpower1\", \"bombdouble\", \"bombrate1\"]"}},
+                  "content/cards.json: startPool: offers 7 different effects; the first choice needs at least 8 to draw "
+                  "from"},
+        // Power Shot II starts in the pool beside Power Shot: both +10 on the normal shooter.
+        CardsEdit{"TwoCardsOfOneEffectInThePool",
+                  {{"\"addNewSkill\": [\"power2\"]", "\"addNewSkill\": []"},
+                   {"\"startPool\": [\"power1\", ", "\"startPool\": [\"power1\", \"power2\", "}},
+                  "content/cards.json: cards[1]: \"power2\" does what \"power1\" does (Damage@0) and can join the pool "
+                  "beside it, so one hand could offer both; let the card before it in that effect unlock it instead"},
+        // Fire Ball also brings a second fire damage card, which Fire Power's chain already holds.
+        CardsEdit{"AnEffectEnteredFromTwoChains",
+                  {{"\"addNewSkill\": [\"firepower2\"]", "\"addNewSkill\": []"},
+                   {"\"addNewSkill\": [\"firerate1\", \"firedouble\"]", "\"addNewSkill\": [\"firerate1\", \"firedouble\", \"firepower2\"]"}},
+                  "content/cards.json: cards[10]: \"firepower2\" does what \"firepower1\" does (Damage@1) and can join "
+                  "the pool beside it, so one hand could offer both; let the card before it in that effect unlock it "
+                  "instead"}));
 
 TEST(PlayerContent, APoolThatRunsShortBeforeTheLastReachableChoiceIsRefused) {
   GameContent shared = Repository();

@@ -17,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace hs::game {
@@ -97,6 +98,12 @@ TEST_F(SkillPanelTest, TheCardsPauseTheGameAtTheNextUpdateWhileTheTimerRunsOn) {
   EXPECT_EQ(engine.clock().timeScale(), 0.0f);
   EXPECT_EQ(panel->skillParent()->localScale(), Vec3(1, 1, 1));  // popped in, in real time
   EXPECT_FALSE(panel->tempImage->activeSelf());
+
+  // The line above the cards says what the pause is for; it pops in with them.
+  Transform* prompt = panel->skillParent()->Find("Prompt");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_TRUE(prompt->gameObject().activeInHierarchy());
+  EXPECT_EQ(prompt->gameObject().GetComponent<Label>()->text(), "Choose a skill");
 }
 
 TEST_F(SkillPanelTest, APickAppliesAtOnceUpdatesThePoolAndResumesAtScaleOneAfterPointNineSeconds) {
@@ -141,7 +148,7 @@ TEST_F(SkillPanelTest, ReopeningUndoesTheLastClosing) {
 }
 
 TEST_F(SkillPanelTest, AShortPoolDealsWhatItHasAndAnEmptyOneDoesNotOpen) {
-  dealer->skillCardBase = {Named("Big Hands"), Named("Clutch")};  // neither unlocks anything
+  dealer->skillCardBase = {Named("Ricochet"), Named("Triple Shot")};  // neither unlocks anything
   Open();
   Step(2);
   EXPECT_TRUE(Card(0).gameObject().activeSelf());
@@ -165,8 +172,43 @@ TEST_F(SkillPanelTest, AShortPoolDealsWhatItHasAndAnEmptyOneDoesNotOpen) {
   EXPECT_FALSE(ui->isGameStop);
 }
 
+// The bar fills in the frame the wall breaks (the last coin's experience and the blow come together):
+// the cards would hold the game under the fail panel, whose count-up then never ends and whose
+// retry button never shows. The cards go away instead, and the result panel counts up as usual.
+TEST_F(SkillPanelTest, CardsOpenedInTheFrameTheLevelIsLostHoldNothing) {
+  GameManager::Instance(engine)->StartGame();
+  Step();
+  Open();
+  GameManager::Instance(engine)->Fail();
+  Step();
+  EXPECT_NE(engine.clock().timeScale(), 0.0f);
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(ui->isGameStop);
+  StepSeconds(7);
+  EXPECT_NE(UISystem::Install(engine).FindButton("RetryButton"), nullptr)
+      << "the fail panel's count-up ended and its button shows";
+}
+
+// The level is won while the cards hold the game (the last enemy's death arms the win, declared on
+// the next frame): the cards go away, the game runs again and the success panel's button shows.
+TEST_F(SkillPanelTest, ALevelWonWhileTheCardsAreUpDismissesThem) {
+  GameManager::Instance(engine)->StartGame();
+  Step();
+  Open();
+  Step(2);
+  ASSERT_EQ(engine.clock().timeScale(), 0.0f);
+  GameManager::Instance(engine)->Success();
+  Step();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(engine.clock().timeScale(), 1.0f);
+  EXPECT_FALSE(ui->isGameStop);
+  StepSeconds(7);
+  EXPECT_NE(UISystem::Install(engine).FindButton("NextButton"), nullptr)
+      << "the success panel's count-up ended and its button shows";
+}
+
 TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePlayResumes) {
-  dealer->skillCardBase = {Named("Fire Ball"), Named("Big Hands"), Named("Clutch")};
+  dealer->skillCardBase = {Named("Fire Ball"), Named("Ricochet"), Named("Triple Shot")};
   Open();
   Step(2);
   const int button = ButtonShowing("Fire Ball");
