@@ -18,6 +18,7 @@
 
 #include "app/common/dynamic_resolution.h"
 #include "app/desktop/desktop_options.h"
+#include "app/shell/deferred_audio.h"
 #include "app/shell/shell.h"
 #include "app/sim/fresh_save_dir.h"
 #include "app/sim/outcome.h"
@@ -100,6 +101,13 @@ std::variant<Loaded, std::string> LoadAssets(const std::string& contentDir) {
   out.font = ReadFile(kFontFile);
   if (out.font.empty()) return std::string("cannot read the baked font ") + kFontFile + " (build the hs_baked_font target)";
   return out;
+}
+
+// The sound device, or silence (after one line saying why) when there is none.
+std::unique_ptr<AudioBackend> OpenSound() {
+  return CreateOpenALAudioBackend([](std::string_view msg) {
+    std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(msg.size()), msg.data());
+  });
 }
 
 GLFWwindow* OpenWindow(int width, int height, bool visible, GLFWmonitor* monitor) {
@@ -263,8 +271,10 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   glfwSetWindowAspectRatio(window, GLFW_DONT_CARE, GLFW_DONT_CARE);
   glfwMakeContextCurrent(window);
 
+  // The first frame (the loading screen) needs only the HUD; the scene's programs and the sound
+  // device follow once it is on screen (after the first swap in the loop below).
   std::string error;
-  auto renderer = render::Renderer::Create(assets.font, error);
+  auto renderer = render::Renderer::CreateHudFirst(assets.font, error);
   if (!renderer) {
     glfwDestroyWindow(window);
     return Fail("renderer: " + error, 1);
@@ -277,10 +287,11 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   setup.content = assets.content;
   setup.saveDir = ResolveSaveDir(o.saveDir).string();
   shell::Mixer* mixer = nullptr;
-  setup.audioBackend = [&mixer] {
-    auto m = std::make_unique<shell::Mixer>(CreateOpenALAudioBackend([](std::string_view msg) {
-      std::fprintf(stderr, "hoopsiege: %.*s\n", static_cast<int>(msg.size()), msg.data());
-    }));
+  shell::DeferredAudioBackend* audio = nullptr;
+  setup.audioBackend = [&mixer, &audio] {
+    auto deferred = std::make_unique<shell::DeferredAudioBackend>();
+    audio = deferred.get();
+    auto m = std::make_unique<shell::Mixer>(std::move(deferred));
     mixer = m.get();
     return m;
   };
@@ -322,6 +333,8 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   long long stepped = 0;
   std::string fpsText;
   int swapInterval = -1;
+  bool startedUp = false;  // the set-up left until the first frame was shown is done
+  int status = 0;
   // `--seconds` closes the window after that much wall-clock time: a smoke test of the real loop.
   auto timeIsUp = [&] { return o.seconds && std::chrono::duration<double>(clock::now() - opened).count() >= *o.seconds; };
   while (!glfwWindowShouldClose(window) && !engine.quitRequested() && !timeIsUp()) {
@@ -364,6 +377,14 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
                   std::chrono::duration<double, std::milli>(clock::now() - started).count());
       break;
     }
+    if (!startedUp) {
+      startedUp = true;
+      if (!renderer->FinishSetUp(error)) {
+        status = Fail("renderer: " + error, 1);
+        break;
+      }
+      if (audio) audio->Attach(OpenSound());
+    }
     const int fps = engine.clock().targetFrameRate;
     if (wanted == 0 && fps > 0) {
       const auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -382,7 +403,6 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
       fpsFrames = 0;
     }
   }
-  int status = 0;
   if (record) {
     shell.EndRecording();
     if (shell.recordingStopped() || !record->Close()) {

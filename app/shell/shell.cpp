@@ -71,10 +71,7 @@ struct Shell::Ui {
 Shell::Shell(Engine& engine, Mixer* mixer, ShellOptions options)
     : engine_(engine), mixer_(mixer), options_(std::move(options)), ui_(std::make_unique<Ui>()) {
   settings_ = Settings::Load(engine_.store());
-  if (options_.music) {
-    musicClip_ = RenderMusicLoop(*options_.music);
-    musicVolume_ = options_.music->volume;
-  }
+  if (options_.music) musicVolume_ = options_.music->volume;
   ApplySettings();
 }
 
@@ -235,11 +232,19 @@ void Shell::Frame(float realDt) {
   if (!ui_->root) BuildUi();
   RefreshUi();
   UpdateMusic();
+  ++frames_;
 }
 
 void Shell::UpdateMusic() {
-  if (!mixer_ || !musicClip_) return;
+  if (!mixer_ || !options_.music) return;
   const bool wanted = !paused_ && settings_.music;
+  // The loop is synthesised when first wanted, but never in the first frame: that frame (the
+  // loading screen) is on screen a few tens of milliseconds sooner, and the music starts one
+  // frame later, which no ear notices.
+  if (!musicClip_) {
+    if (!wanted || frames_ == 0) return;
+    musicClip_ = RenderMusicLoop(*options_.music);
+  }
   const bool playing = !musicVoice_.IsNull() && mixer_->IsPlaying(musicVoice_);
   if (wanted && !playing) {
     musicVoice_ = mixer_->PlayMusic(musicClip_, musicVolume_);

@@ -11,13 +11,15 @@
 //   - Settings: sound and music on/off, kept in the save store (settings.h); the on-screen mute
 //     button (phones) and the M key switch both together.
 //   - Music: the content's loop (music.h), quiet under the effects, playing while the game runs and
-//     music is on, stopped while paused.
+//     music is on, stopped while paused. The loop is synthesised when first wanted, after the first
+//     frame, so that it does not hold up the first picture.
 //   - Recording: every input the engine is given, with the frame it went into and each frame's
 //     time (recorder.h); the shell's own buttons and keys are not the game's and are not recorded.
 // The shell's controls are UI objects in the engine's scene on a canvas above the HUD, rebuilt
 // after every scene load; taps on them are taken before the game sees them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -132,8 +134,9 @@ class Shell {
   std::string saveStatus_;
   std::string toast_;
   float toastLeft_ = 0;
-  AudioClipRef musicClip_;
+  AudioClipRef musicClip_;  // made on the first frame after the first that wants it (UpdateMusic)
   float musicVolume_ = 0;
+  uint64_t frames_ = 0;  // calls of Frame so far
   VoiceId musicVoice_;
   std::unique_ptr<Recorder> recorder_;
   std::string memoryRecording_;

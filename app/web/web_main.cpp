@@ -2,7 +2,8 @@
 //
 // Start-up: main() mounts the save folder (IDBFS) and reads it back from IndexedDB; when that is
 // done the page's script calls hs_start, which makes the WebGL 2 context, the renderer and the game
-// and starts the frame loop. The page shows "Tap to play" over the canvas: the tap calls
+// and starts the frame loop; the first frame (the boot screen) needs only the HUD's programs, and the
+// scene's are compiled in the frame after it. The page shows "Tap to play" over the canvas: the tap calls
 // hs_unlock_audio from inside the gesture, the only moment a browser lets a page start sound.
 //
 // Input: touches and the mouse on the canvas through html5.h, every handled event prevented (with
@@ -32,6 +33,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -42,7 +44,7 @@
 #include "app/shell/frame_pacer.h"
 #include "app/shell/shell.h"
 #include "app/shell/wake_policy.h"
-#include "app/web/deferred_audio.h"
+#include "app/shell/deferred_audio.h"
 #include "app/web/web_audio.h"
 #include "game/scenes/front_end_view.h"
 #include "game/content/content.h"
@@ -69,7 +71,7 @@ constexpr size_t kMaxRecordingBytes = 16u << 20;
 struct App {
   hs::Engine engine;
   std::unique_ptr<hs::render::Renderer> renderer;
-  hs::web::DeferredAudioBackend* audio = nullptr;
+  hs::shell::DeferredAudioBackend* audio = nullptr;
   hs::shell::Mixer* mixer = nullptr;
   std::unique_ptr<hs::shell::Shell> shell;
   hs::shell::FramePacer pacer;
@@ -88,6 +90,8 @@ struct App {
   bool wakeLock = false;
   bool persistAsked = false, persisted = false;
   bool wasFinished = false, savedNoteDue = false;
+  uint64_t framesDrawn = 0;
+  bool startFinished = false;  // FinishStart has run
 };
 
 App* g_app = nullptr;
@@ -173,8 +177,20 @@ void UpdateWakeLock(App& app, double now) {
   app.wasFinished = view.finished;
 }
 
+// What the start left for after the first frame: the scene's shader programs. False (the page told
+// why, the frame loop stopped) when they do not compile.
+bool FinishStart(App& app) {
+  app.startFinished = true;
+  std::string error;
+  if (app.renderer->FinishSetUp(error)) return true;
+  ShowError("renderer: " + error);
+  emscripten_cancel_main_loop();
+  return false;
+}
+
 void Frame() {
   App& app = *g_app;
+  if (app.framesDrawn > 0 && !app.startFinished && !FinishStart(app)) return;
   const double now = emscripten_get_now() / 1000.0;
   app.pacer.SetRate(app.engine.clock().targetFrameRate);
   if (!app.pacer.Due(now)) return;  // a fast screen's extra refresh: no frame
@@ -193,6 +209,7 @@ void Frame() {
   if (app.shell->paused() && !changed) return;
   app.drawnRevision = app.shell->revision();
   app.renderer->Render(app.engine, app.viewport, app.canvasWidth, app.canvasHeight);
+  ++app.framesDrawn;
 }
 
 void RequestSync(App& app) {
@@ -320,7 +337,9 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
     return 0;
   }
   std::string error;
-  auto renderer = hs::render::Renderer::Create(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error);
+  // The first frame (the boot screen) needs only the HUD: the scene's programs are compiled in the
+  // frame after it (FinishStart).
+  auto renderer = hs::render::Renderer::CreateHudFirst(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error);
   if (!renderer) {
     ShowError("renderer: " + error);
     return 0;
@@ -338,7 +357,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   setup.content = std::make_shared<const hs::game::GameContent>(std::get<hs::game::GameContent>(std::move(loaded)));
   setup.saveDir = kSaveDir;
   setup.audioBackend = [&app] {
-    auto deferred = std::make_unique<hs::web::DeferredAudioBackend>();
+    auto deferred = std::make_unique<hs::shell::DeferredAudioBackend>();
     app.audio = deferred.get();
     auto mixer = std::make_unique<hs::shell::Mixer>(std::move(deferred));
     app.mixer = mixer.get();

@@ -25,20 +25,39 @@ struct Renderer::Impl {
   FigureTable figures;
   TrailSet trails;
 
-  bool Init(std::vector<unsigned char> fontData, std::string& error) {
-    if (!scene.Init(error) || !particles.Init(error) || !scaled.Init(error) || !hud.Init(std::move(fontData), error))
-      return false;
+  bool InitHud(std::vector<unsigned char> fontData, std::string& error) {
+    if (!hud.Init(std::move(fontData), error)) return false;
     return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
+  }
+  // The passes a frame with a camera needs: a dozen shader programs, a good part of the start-up.
+  bool InitScene(std::string& error) {
+    if (!scene.Init(error) || !particles.Init(error) || !scaled.Init(error)) return false;
+    return glGetError() == GL_NO_ERROR || (error = "GL error while setting up the scene", false);
   }
 };
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::Create(std::vector<unsigned char> font, std::string& error) {
+std::unique_ptr<Renderer> Renderer::CreateHudFirst(std::vector<unsigned char> font, std::string& error) {
   auto impl = std::make_unique<Impl>();
-  if (!impl->Init(std::move(font), error)) return nullptr;
+  if (!impl->InitHud(std::move(font), error)) return nullptr;
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::Create(std::vector<unsigned char> font, std::string& error) {
+  auto renderer = CreateHudFirst(std::move(font), error);
+  if (renderer && !renderer->FinishSetUp(error)) return nullptr;
+  return renderer;
+}
+
+bool Renderer::FinishSetUp(std::string& error) {
+  if (!sceneReady_ && setUpError_.empty()) {
+    if (impl_->InitScene(setUpError_)) sceneReady_ = true;
+    else if (setUpError_.empty()) setUpError_ = "the scene's passes could not be set up";
+  }
+  if (!sceneReady_) error = setUpError_;
+  return sceneReady_;
 }
 
 void Renderer::SetRenderScale(float scale) noexcept {
@@ -91,7 +110,9 @@ void Renderer::Render(Engine& engine, const Viewport& vp, int framebufferWidth, 
   glClearDepthf(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Camera* camera = Camera::Main(engine);
-  if (camera) DrawScene(engine, *camera, vp);
+  // A scene before FinishSetUp sets the passes up now; a failure is told by FinishSetUp.
+  std::string ignored;
+  if (camera && (sceneReady_ || FinishSetUp(ignored))) DrawScene(engine, *camera, vp);
   const int screenW = engine.input().screenWidth(), screenH = engine.input().screenHeight();
   impl_->hud.Build(engine, camera, overlay_, screenW, screenH);
   impl_->hud.Draw(screenW, screenH, static_cast<float>(vp.height) / static_cast<float>(std::max(screenH, 1)), stats_);

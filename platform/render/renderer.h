@@ -62,6 +62,13 @@ class Renderer {
   // when the GL context lacks what the renderer needs, a shader does not compile, or the font does
   // not load.
   [[nodiscard]] static std::unique_ptr<Renderer> Create(std::vector<unsigned char> font, std::string& error);
+  // A renderer set up only for the HUD, for a front end that shows its first frame (the loading
+  // screen, which has no camera) before compiling the scene's programs: it calls FinishSetUp
+  // once that frame is on screen. A frame with a camera before then finishes the set-up itself.
+  [[nodiscard]] static std::unique_ptr<Renderer> CreateHudFirst(std::vector<unsigned char> font, std::string& error);
+  // Sets up the scene, particle and scaling passes if not done yet. False with the reason in
+  // `error` when a shader does not compile (then, or in the frame that needed them).
+  [[nodiscard]] bool FinishSetUp(std::string& error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -87,6 +94,8 @@ class Renderer {
   void DrawScene(Engine& engine, const Camera& camera, const Viewport& viewport);
 
   std::unique_ptr<Impl> impl_;
+  bool sceneReady_ = false;  // the scene, particle and scaling passes are set up
+  std::string setUpError_;   // why they could not be, when they could not
   FrameStats stats_;
   std::string overlay_;
   float renderScale_ = 1;

@@ -1,13 +1,13 @@
-// The browser's stand-in audio back end: silent until the page may make sound, then a plain relay
+// The front ends' stand-in audio back end: silent until the real one is attached, then a plain relay
 // to the real back end, carrying over the mute and volume set before.
-#include "app/web/deferred_audio.h"
+#include "app/shell/deferred_audio.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/synth.h"
 
-namespace hs::web {
+namespace hs::shell {
 namespace {
 
 AudioClipRef Clip() {
@@ -49,4 +49,4 @@ TEST(DeferredAudio, MuteAndVolumeSetBeforeTheTapCarryOver) {
 }
 
 }  // namespace
-}  // namespace hs::web
+}  // namespace hs::shell

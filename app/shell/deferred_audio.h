@@ -1,16 +1,17 @@
-// deferred_audio.h: an audio back end that stays silent until the page may make sound.
+// deferred_audio.h: an audio back end that stays silent until the real one is handed to it.
 //
-// Browsers start audio only from inside a user gesture. The game is installed (and asks for its back
-// end) before the player has touched the page, so it gets this one: it plays nothing until Attach
-// hands it the real back end, made in the "Tap to play" handler; from then on it forwards every call.
-// Master volume and mute set before that are carried over.
+// The game is installed (and asks for its back end) before the real one can, or should, be made:
+// browsers start audio only from inside a user gesture, so the page attaches its back end in the
+// "Tap to play" handler; the desktop opens its sound device after the first frame is on screen,
+// as opening it takes a good share of the start-up. Until Attach it plays nothing; from then on it
+// forwards every call. Master volume and mute set before that are carried over.
 #pragma once
 
 #include <memory>
 
 #include "platform/audio/audio_backend.h"
 
-namespace hs::web {
+namespace hs::shell {
 
 class DeferredAudioBackend final : public AudioBackend {
  public:
@@ -48,4 +49,4 @@ class DeferredAudioBackend final : public AudioBackend {
   std::unique_ptr<AudioBackend> inner_;
 };
 
-}  // namespace hs::web
+}  // namespace hs::shell
