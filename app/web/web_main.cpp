@@ -310,14 +310,18 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int hs_start() {
   if (g_app) return 1;
   // The canvas gets its size before the context: the drawing buffer (multisampled, at a phone's
-  // three pixels per CSS pixel) is then made once rather than made small and made again.
-  int canvasW = 0, canvasH = 0;
+  // three pixels per CSS pixel) is then made once rather than made small and made again. The page
+  // has made both already while the game's files downloaded (index.html): the context below is
+  // then that one, and setting the canvas to the size it has would only make its buffer anew.
+  int canvasW = 0, canvasH = 0, shownW = 0, shownH = 0;
   CanvasPixels(std::max(emscripten_get_device_pixel_ratio(), 0.25), canvasW, canvasH);
-  emscripten_set_canvas_element_size(kCanvas, canvasW, canvasH);
+  emscripten_get_canvas_element_size(kCanvas, &shownW, &shownH);
+  if (shownW != canvasW || shownH != canvasH) emscripten_set_canvas_element_size(kCanvas, canvasW, canvasH);
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
+  // index.html asks for the same attributes when it makes the context early: keep the two alike.
   // Multisampling only where pixels are large: at two device pixels per CSS pixel and more the
   // scene is drawn into its own target at a render scale (not multisampled either) and the HUD
   // smooths its own edges, so a multisampled canvas of a phone's millions of pixels buys nothing.
