@@ -33,9 +33,9 @@ for size in 1080x1920 1170x2532; do
   }
   view menu 12.5 upgrades.jsonl
   view wave1 16.5 wave1.jsonl
-  view last-wave 276 harbour_won.jsonl
+  view last-wave 166.5 harbour_won.jsonl
   view skill-cards 47.5 wave3.jsonl
-  view fail-panel 148 lost.jsonl
-  view success-panel 296.5 harbour_won.jsonl
+  view fail-panel 165.5 lost.jsonl
+  view success-panel 186.5 harbour_won.jsonl
 done
 echo "screenshots written to docs/ and docs/views/"

@@ -86,6 +86,10 @@ void PotaEnemy::Die() {
   if (Label* label = healthTextNew.Get()) label->gameObject().SetActive(false);
   if (coinPrefab) engine().Instantiate(*coinPrefab, transform().position() + Vec3{0, kCoinHeight, 0}, Quat::Identity());
   Halt();
+  // No death animation: the live model is swapped for the fallen one. Its state machine would
+  // otherwise go on playing the attack loop, whose blows strike the wall for the 3.5 s until
+  // the enemy is removed, so it stops here.
+  if (Animator* a = animator.Get()) a->SetEnabled(false);
   if (GameObject* live = _model.Get()) live->SetActive(false);
   if (GameObject* dead = _fakeModel.Get()) dead->SetActive(true);
   Ref<PotaEnemy> self(this);

@@ -226,6 +226,20 @@ TEST_F(BallHitTest, AHoopEnemyKilledByABallDropsExperienceAndACoinAndSwapsItsMod
   EXPECT_FALSE(engine.IsAlive(id));
 }
 
+TEST_F(BallHitTest, AHoopEnemyKilledWhileStrikingTheWallStrikesNoMore) {
+  auto& hoop = Make<PotaEnemy>("Hoop", {0, 0, wallZ() + 3});
+  StepSeconds(4);
+  ASSERT_FALSE(hoop.canMove);
+  ASSERT_TRUE(AnimatorOf(hoop).GetBool("Shoot"));
+  const float before = ui->WallHealth();
+  hoop.DecreaseHealth(1e6f);  // a burn or a blast: the same death as a ball's
+  ASSERT_TRUE(hoop.isDie);
+  const size_t from = trace.size();
+  StepSeconds(3.4);  // until just before it is removed
+  EXPECT_EQ(ui->WallHealth(), before);
+  EXPECT_EQ(Count("wallHit", from), 0);
+}
+
 TEST_F(BallHitTest, AHoopEnemyKilledByABlastDropsACoinButNoExperience) {
   auto& hoop = Make<PotaEnemy>("Hoop", {0, 0, 40});
   Step();
