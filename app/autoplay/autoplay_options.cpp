@@ -1,32 +1,16 @@
 #include "app/autoplay/autoplay_options.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include "platform/math/parse_number.h"
+
 #include <string_view>
 
 namespace hs::autoplay {
 
 namespace {
 
-bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(out);
-}
-
-template <class Int>
-bool ParseWhole(const std::string& text, Int& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
-
 // An int option within [lo, hi], or a message naming it.
 std::optional<std::string> ParseBounded(const std::string& option, const std::string& v, int lo, int hi, int& out) {
-  if (!ParseWhole(v, out) || out < lo || out > hi)
+  if (!ParseWholeNumber(v, out) || out < lo || out > hi)
     return option + ": '" + v + "' is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
   return std::nullopt;
 }
@@ -111,11 +95,11 @@ std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const st
     } else if (a == "--runs") {
       error = ParseBounded(a, v, 1, 100000, o.runs);
     } else if (a == "--seed") {
-      if (!ParseWhole(v, o.firstSeed) || o.firstSeed == 0) error = "--seed: '" + v + "' is not a whole number >= 1";
+      if (!ParseWholeNumber(v, o.firstSeed) || o.firstSeed == 0) error = "--seed: '" + v + "' is not a whole number >= 1";
     } else if (a == "--attempts") {
       error = ParseBounded(a, v, 1, 1000, o.campaign.attemptCap);
     } else if (a == "--attempt-seconds") {
-      if (!ParseDouble(v, o.campaign.attemptSeconds) || o.campaign.attemptSeconds <= 0)
+      if (!ParseDecimal(v, o.campaign.attemptSeconds) || o.campaign.attemptSeconds <= 0)
         error = "--attempt-seconds: '" + v + "' is not a number of seconds > 0";
     } else if (a == "--save-dir") {
       if (v.empty()) error = "--save-dir: the directory name is empty";
@@ -146,7 +130,7 @@ std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const st
       error = ParseBounded(a, v, 0, 1000, n);
       o.maxLosses = n;
     } else if (a == "--dt") {
-      if (!ParseDouble(v, o.campaign.dt) || o.campaign.dt <= 0 || o.campaign.dt > 0.25)
+      if (!ParseDecimal(v, o.campaign.dt) || o.campaign.dt <= 0 || o.campaign.dt > 0.25)
         error = "--dt: '" + v + "' is not a number of seconds in (0, 0.25]";
     } else {
       o.content = v;

@@ -1,30 +1,8 @@
 #include "app/sim/sim_options.h"
 
-#include <charconv>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
+#include "platform/math/parse_number.h"
 
 namespace hs::sim {
-
-namespace {
-
-// strtod rather than from_chars: the browser build's standard library has no floating-point
-// from_chars. Leading spaces, which strtod would skip, are refused like any other stray character.
-bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(out);
-}
-
-bool ParseUint(const std::string& text, uint64_t& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
-
-}  // namespace
 
 const char* SimUsage() noexcept {
   return "usage: hoopsiege sim [options]\n"
@@ -62,16 +40,16 @@ std::variant<SimOptions, OptionError> ParseSimOptions(const std::vector<std::str
       if (v.empty()) return OptionError{"--save-dir: the directory name is empty"};
       o.saveDir = v;
     } else if (a == "--seed") {
-      if (!ParseUint(v, o.seed)) return OptionError{"--seed: '" + v + "' is not a whole number >= 0"};
+      if (!ParseWholeNumber(v, o.seed)) return OptionError{"--seed: '" + v + "' is not a whole number >= 0"};
       o.seedGiven = true;
     } else if (a == "--dt") {
       // The floor keeps a run finite: at 1e-300 s a frame, ten seconds would never end.
-      if (!ParseDouble(v, o.dt) || o.dt < kMinDt || o.dt > kMaxDt)
+      if (!ParseDecimal(v, o.dt) || o.dt < kMinDt || o.dt > kMaxDt)
         return OptionError{"--dt: '" + v + "' is not a number of seconds in [0.0001, 0.25]"};
       o.dtGiven = true;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!ParseDouble(v, s) || s < 0) return OptionError{"--seconds: '" + v + "' is not a number >= 0"};
+      if (!ParseDecimal(v, s) || s < 0) return OptionError{"--seconds: '" + v + "' is not a number >= 0"};
       o.seconds = s;
     } else if (a == "--script") {
       o.script = v;

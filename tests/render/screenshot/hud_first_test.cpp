@@ -1,6 +1,7 @@
 // A renderer set up for the HUD first (the front ends' start-up) draws what a fully set-up one
 // draws: a scene drawn before FinishSetUp sets the scene's passes up itself, and FinishSetUp after
 // that, or twice, changes nothing. Drawn offscreen in a hidden window's context.
+#include <cstdio>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ std::vector<uint8_t> Draw(render::Renderer& renderer, Engine& engine) {
 class HudFirst : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // GLFW says why it could not start (no display, no GL ES): the failure shows it.
+    glfwSetErrorCallback([](int code, const char* what) { std::fprintf(stderr, "GLFW error %d: %s\n", code, what); });
     ASSERT_TRUE(glfwInit()) << "no display";
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
