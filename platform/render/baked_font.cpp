@@ -67,12 +67,28 @@ bool IsBakedFont(std::span<const uint8_t> data) noexcept {
 
 std::optional<BakedFont> ParseBakedFont(std::span<const uint8_t> data, std::string& error) {
   if (!IsBakedFont(data)) {
-    error = "not a baked font (its first bytes are not HSSDF02)";
+    // An older bake (the same first five bytes) is named as such: the build that wrote it is stale.
+    const bool older = data.size() >= sizeof kBakedFontMagic && std::memcmp(data.data(), kBakedFontMagic, 5) == 0;
+    error = older ? "a baked font of another version (" +
+                        std::string(reinterpret_cast<const char*>(data.data()), sizeof kBakedFontMagic - 1) +
+                        "; this program reads HSSDF03): bake it again"
+                  : "not a baked font (its first bytes are not HSSDF03)";
     return std::nullopt;
   }
   Reader r(data.subspan(sizeof kBakedFontMagic));
   BakedFont f;
   uint32_t glyphs = 0, pairs = 0;
+  if (!r.Get(f.emPixels)) {
+    error = "the baked font ends inside its header";
+    return std::nullopt;
+  }
+  // Written as a negated test so that NaN is refused as well.
+  if (!(f.emPixels >= kMinGlyphBakePixels && f.emPixels <= kMaxGlyphBakePixels)) {
+    error = "the baked font's em size " + std::to_string(f.emPixels) + " is outside " +
+            std::to_string(static_cast<int>(kMinGlyphBakePixels)) + ".." +
+            std::to_string(static_cast<int>(kMaxGlyphBakePixels)) + " pixels";
+    return std::nullopt;
+  }
   if (!r.Get(f.ascent) || !r.Get(f.descent) || !r.Get(f.lineGap) || !r.Get(glyphs) || !r.Get(pairs)) {
     error = "the baked font ends inside its header";
     return std::nullopt;

@@ -15,6 +15,7 @@ Font::~Font() = default;
 bool Font::Load(std::span<const uint8_t> baked, Atlas& atlas, std::string& error) {
   auto font = ParseBakedFont(baked, error);
   if (!font) return false;
+  emPixels_ = font->emPixels;
   ascent_ = font->ascent;
   descent_ = font->descent;
   lineGap_ = font->lineGap;
@@ -189,7 +190,7 @@ void ParseRichText(std::string_view text, Color base, float sizePixels, bool ric
 namespace {
 
 float Advance(const Font& font, const RichChar& c, const RichChar* next) {
-  const float scale = c.size / Font::kBakePixels;
+  const float scale = c.size / font.emPixels();
   float a = font.GlyphFor(c.codepoint).advance;
   if (next) a += font.Kerning(c.codepoint, next->codepoint);
   return a * scale;
@@ -255,7 +256,7 @@ void LayoutText(const Font& font, const std::vector<RichChar>& chars, float rect
   }
   finish(chars.size(), chars.size());
 
-  const float lineFactor = (font.ascent() + font.descent() + font.lineGap()) / Font::kBakePixels;
+  const float lineFactor = (font.ascent() + font.descent() + font.lineGap()) / font.emPixels();
   float blockHeight = 0;
   for (const Line& l : lines) blockHeight += l.size * lineFactor;
   float blockWidth = 0;
@@ -267,12 +268,12 @@ void LayoutText(const Font& font, const std::vector<RichChar>& chars, float rect
   for (const Line& l : lines) {
     const float lineHeight = l.size * lineFactor;
     // The baseline sits an ascent below the line's top, with half the gap above.
-    const float baseline = y + l.size * (font.lineGap() * 0.5f + font.ascent()) / Font::kBakePixels;
+    const float baseline = y + l.size * (font.lineGap() * 0.5f + font.ascent()) / font.emPixels();
     float x = col == 0 ? 0 : (col == 1 ? (rectWidth - l.width) * 0.5f : rectWidth - l.width);
     for (size_t k = l.begin; k < l.end; ++k) {
       const RichChar& c = chars[k];
       const Glyph& g = font.GlyphFor(c.codepoint);
-      const float scale = c.size / Font::kBakePixels;
+      const float scale = c.size / font.emPixels();
       if (g.region.w > 0) out.glyphs.push_back({&g, x + g.x0 * scale, baseline + g.y0 * scale, scale, c.color});
       x += Advance(font, c, k + 1 < l.end ? &chars[k + 1] : nullptr);
     }

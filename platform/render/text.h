@@ -3,7 +3,8 @@
 // Font loads the font the build baked (baked_font.h: each glyph of the game's character set a signed
 // distance field, the distance to the outline with 0.5 on the edge, so that one bake stays sharp at
 // any size and gives outlines for free) and copies its fields into the atlas. Sizes are em sizes in
-// pixels (a label's font size times its canvas's scale).
+// pixels (a label's font size times its canvas's scale); the font's own em size (the file's) only
+// sets how far its glyphs are scaled, so a text lays out the same whatever size it was baked at.
 //
 // Rich text: ParseRichText reads <color=#rrggbb>, <color=#rrggbbaa>, <color=name>, <size=N> (pixels
 // at the label's scale, or N% of it) and their closing tags, and <b>/<i>, which are accepted and
@@ -39,11 +40,6 @@ struct Glyph {
 
 class Font {
  public:
-  static constexpr float kBakePixels = kGlyphBakePixels;  // em size the distance fields are baked at
-  static constexpr int kSdfPadding = kGlyphSdfPadding;     // bake pixels of field around each glyph
-  // Distance-field units: the edge is at 0.5, and one bake pixel is this much of the 0..1 range.
-  static constexpr float kUnitsPerPixel = 0.5f / kGlyphSdfSpread;
-
   Font();
   ~Font();
   Font(const Font&) = delete;
@@ -58,6 +54,8 @@ class Font {
   [[nodiscard]] const Glyph& GlyphFor(uint32_t codepoint) const;
   // Extra advance between two characters, in bake pixels.
   [[nodiscard]] float Kerning(uint32_t left, uint32_t right) const;
+  // Bake pixels per em, as the file records it: a text of em size S draws its glyphs at S / emPixels.
+  [[nodiscard]] float emPixels() const noexcept { return emPixels_; }
   [[nodiscard]] float ascent() const noexcept { return ascent_; }    // bake pixels above the baseline
   [[nodiscard]] float descent() const noexcept { return descent_; }  // below it (positive)
   [[nodiscard]] float lineGap() const noexcept { return lineGap_; }
@@ -66,7 +64,7 @@ class Font {
   std::vector<KerningPair> kerning_;  // sorted by (left, right)
   std::unordered_map<uint32_t, Glyph> glyphs_;
   Glyph fallback_;
-  float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  float emPixels_ = kGlyphBakePixels, ascent_ = 0, descent_ = 0, lineGap_ = 0;
   bool loaded_ = false;
 };
 

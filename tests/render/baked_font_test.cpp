@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@ std::vector<unsigned char> ReadAll(const std::filesystem::path& p) {
 
 BakedFont SmallFont() {
   BakedFont f;
+  f.emPixels = 32;
   f.ascent = 37;
   f.descent = 9.5f;
   f.lineGap = 1;
@@ -37,6 +39,7 @@ TEST(BakedFont, ReadsBackWhatTheToolWrites) {
   std::string error;
   const auto back = ParseBakedFont(SerializeBakedFont(SmallFont()), error);
   ASSERT_TRUE(back) << error;
+  EXPECT_FLOAT_EQ(back->emPixels, 32);
   EXPECT_FLOAT_EQ(back->ascent, 37);
   EXPECT_FLOAT_EQ(back->descent, 9.5f);
   ASSERT_EQ(back->glyphs.size(), 2u);
@@ -88,6 +91,13 @@ TEST(BakedFont, RefusesFilesThatDoNotAddUp) {
     std::memcpy(b.data() + at, &value, 4);
     return b;
   };
+  auto withEm = [&](float em) {
+    std::vector<uint8_t> b = good;
+    std::memcpy(b.data() + 8, &em, 4);
+    return b;
+  };
+  std::vector<uint8_t> olderVersion = good;
+  olderVersion[6] = '2';
   auto swappedPairs = [&] {
     BakedFont f = SmallFont();
     std::swap(f.kerning[0], f.kerning[1]);
@@ -101,11 +111,17 @@ TEST(BakedFont, RefusesFilesThatDoNotAddUp) {
   const Case cases[] = {
       {"empty", {}, "not a baked font"},
       {"a TrueType file", {0, 1, 0, 0, 0, 16, 1, 0, 0, 4}, "not a baked font"},
-      {"cut in the header", cut(14), "inside its header"},
-      {"cut in a glyph's field", cut(8 + 20 + 20 + 3), "inside a glyph's field"},
+      {"an older version's file", olderVersion, "another version (HSSDF02"},
+      {"cut in the em size", cut(10), "inside its header"},
+      {"cut in the header", cut(18), "inside its header"},
+      {"cut in a glyph's field", cut(8 + 24 + 20 + 3), "inside a glyph's field"},
       {"cut in the kerning", cut(good.size() - 5), "kerning table"},
-      {"a glyph count past any font", withCount(8 + 12, 1u << 30), "more than a font"},
-      {"a pair count the data cannot hold", withCount(8 + 16, 7), "kerning table"},
+      {"an em size of 0", withEm(0), "em size 0"},
+      {"an em size below the smallest", withEm(kMinGlyphBakePixels - 1), "outside 16..128"},
+      {"an em size past the largest", withEm(kMaxGlyphBakePixels * 2), "outside 16..128"},
+      {"an em size that is no number", withEm(std::nanf("")), "outside 16..128"},
+      {"a glyph count past any font", withCount(8 + 16, 1u << 30), "more than a font"},
+      {"a pair count the data cannot hold", withCount(8 + 20, 7), "kerning table"},
       {"pairs out of order", swappedPairs(), "not in order"},
   };
   for (const Case& c : cases) {
@@ -147,11 +163,62 @@ TEST(BakedFont, AFontThatDoesNotFitTheAtlasSaysSo) {
   EXPECT_NE(error.find("atlas is full"), std::string::npos) << error;
 }
 
-TEST(BakedFont, TheToolRefusesWhatIsNotAFont) {
+TEST(BakedFont, TheToolRefusesWhatIsNotAFontOrASizeItCanBake) {
   const std::vector<unsigned char> notAFont(100, 7);
   std::string error;
   EXPECT_FALSE(BakeTrueType(notAFont, CharacterSetFor({}), error));
   EXPECT_EQ(error, "not a TrueType font");
+  const auto ttf = ReadAll(std::filesystem::path(HS_CONTENT_DIR) / "fonts/DejaVuSans-Bold.ttf");
+  for (const float em : {0.0f, kMinGlyphBakePixels - 0.5f, kMaxGlyphBakePixels + 1, std::nanf("")}) {
+    error.clear();
+    EXPECT_FALSE(BakeTrueType(ttf, CharacterSetFor({}), error, em)) << em;
+    EXPECT_NE(error.find("outside 16..128"), std::string::npos) << em << ": " << error;
+  }
+}
+
+TEST(BakedFont, TextLaysOutAlikeWhateverSizeTheFontWasBakedAt) {
+  // The browser bakes smaller than the desktop. Loaded from either bake, a text of the same em size
+  // takes the same room, line for line, and each glyph's quad covers the same place on the screen
+  // to within the rounding of its field's box (and padding) to whole bake pixels.
+  const auto ttf = ReadAll(std::filesystem::path(HS_CONTENT_DIR) / "fonts/DejaVuSans-Bold.ttf");
+  struct Bake {
+    explicit Bake(float e) : em(e) {}
+    float em;
+    Atlas atlas{1024, 1024};
+    Font font;
+    TextLayout layout;
+  };
+  Bake bakes[] = {Bake(kGlyphBakePixels), Bake(32), Bake(kMinGlyphBakePixels)};
+  const TextRequest request{"LEVEL CLEARED!\nWave 3 \xe2\x80\x94 AV To", Color::White(), 72, 1000, 400,
+                            TextAlignment::Center, true};
+  for (Bake& b : bakes) {
+    std::string error;
+    const auto baked = BakeTrueType(ttf, CharacterSetFor({request.text.data()}), error, b.em);
+    ASSERT_TRUE(baked) << error;
+    EXPECT_EQ(baked->emPixels, b.em);
+    ASSERT_TRUE(b.font.Load(SerializeBakedFont(*baked), b.atlas, error)) << error;
+    EXPECT_EQ(b.font.emPixels(), b.em);
+    b.layout = FitText(b.font, request);
+  }
+  const TextLayout& desktop = bakes[0].layout;
+  ASSERT_EQ(desktop.lines, 2);
+  for (const Bake& b : bakes) {
+    SCOPED_TRACE(b.em);
+    EXPECT_EQ(b.layout.lines, desktop.lines);
+    EXPECT_NEAR(b.layout.width, desktop.width, 0.5f);
+    EXPECT_NEAR(b.layout.height, desktop.height, 0.01f);
+    ASSERT_EQ(b.layout.glyphs.size(), desktop.glyphs.size());
+    for (size_t i = 0; i < desktop.glyphs.size(); ++i) {
+      const PlacedGlyph& p = b.layout.glyphs[i];
+      const PlacedGlyph& d = desktop.glyphs[i];
+      EXPECT_NEAR(p.scale * b.em, d.scale * kGlyphBakePixels, 1e-3f);
+      // Corners to within the rounding of a field's box to whole bake pixels (at most one each).
+      const float slack = p.scale + d.scale;
+      EXPECT_NEAR(p.x, d.x, slack) << i;
+      EXPECT_NEAR(p.y, d.y, slack) << i;
+      EXPECT_NEAR(p.x + p.glyph->region.w * p.scale, d.x + d.glyph->region.w * d.scale, 2 * slack) << i;
+    }
+  }
 }
 
 }  // namespace

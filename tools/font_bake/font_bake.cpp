@@ -50,6 +50,7 @@ std::vector<uint32_t> CharacterSetFor(const std::vector<std::string>& texts) {
 
 std::vector<uint8_t> SerializeBakedFont(const BakedFont& f) {
   std::vector<uint8_t> out(kBakedFontMagic, kBakedFontMagic + sizeof kBakedFontMagic);
+  Put(out, f.emPixels);
   Put(out, f.ascent);
   Put(out, f.descent);
   Put(out, f.lineGap);
@@ -75,15 +76,22 @@ std::vector<uint8_t> SerializeBakedFont(const BakedFont& f) {
 }
 
 std::optional<BakedFont> BakeTrueType(std::span<const unsigned char> ttf, const std::vector<uint32_t>& characters,
-                                      std::string& error) {
+                                      std::string& error, float emPixels) {
+  if (!(emPixels >= kMinGlyphBakePixels && emPixels <= kMaxGlyphBakePixels)) {
+    error = "an em size of " + std::to_string(emPixels) + " pixels is outside " +
+            std::to_string(static_cast<int>(kMinGlyphBakePixels)) + ".." +
+            std::to_string(static_cast<int>(kMaxGlyphBakePixels));
+    return std::nullopt;
+  }
   stbtt_fontinfo info{};
   const int offset = ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
     error = "not a TrueType font";
     return std::nullopt;
   }
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info, kGlyphBakePixels);
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info, emPixels);
   BakedFont out;
+  out.emPixels = emPixels;
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
   out.ascent = static_cast<float>(asc) * scale;
@@ -91,7 +99,9 @@ std::optional<BakedFont> BakeTrueType(std::span<const unsigned char> ttf, const 
   out.lineGap = static_cast<float>(gap) * scale;
 
   const auto onEdge = static_cast<unsigned char>(128);
-  const float distScale = 128.0f / kGlyphSdfSpread;
+  const float distScale = 128.0f / (kGlyphSdfSpreadEms * emPixels);
+  // Whole pixels, rounded up: never less field round a glyph than the outline and its edge need.
+  const int padding = static_cast<int>(std::ceil(kGlyphSdfPaddingEms * emPixels - 1e-3f));
   std::vector<uint32_t> present;
   for (uint32_t cp : characters) {
     const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
@@ -103,14 +113,14 @@ std::optional<BakedFont> BakeTrueType(std::span<const unsigned char> ttf, const 
     stbtt_GetGlyphHMetrics(&info, index, &advance, &lsb);
     g.advance = static_cast<float>(advance) * scale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kGlyphSdfPadding, onEdge, distScale, &w, &h, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, padding, onEdge, distScale, &w, &h, &xoff, &yoff);
     if (sdf && w > 0 && h > 0) {
       g.width = w;
       g.height = h;
       g.x0 = static_cast<float>(xoff);
       g.y0 = static_cast<float>(yoff);
       g.field.assign(sdf, sdf + static_cast<size_t>(w) * h);
-      // Steps of kGlyphFieldStep (a twelfth of a bake pixel at this spread): finer than any edge
+      // Steps of kGlyphFieldStep (a twelfth of a bake pixel at 40 per em): finer than any edge
       // the text shader draws can show, even a title at three times the bake size, and the file
       // gzips an eighth smaller. The outline's 128 stays where it is.
       for (uint8_t& v : g.field)

@@ -1,7 +1,10 @@
-// The build's font tool: `hs_font_tool FONT.ttf OUT.sdf [TEXT...]` bakes the characters the game
-// writes (printable ASCII and whatever else the TEXT files, the content and the game's sources,
-// hold) from the TrueType font into the game's font format, which the build ships instead.
+// The build's font tool: `hs_font_tool [--em PIXELS] FONT.ttf OUT.sdf [TEXT...]` bakes the
+// characters the game writes (printable ASCII and whatever else the TEXT files, the content and the
+// game's sources, hold) from the TrueType font into the game's font format, which the build ships
+// instead. --em is the bake size in pixels per em (the desktop's when not given).
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,9 +12,30 @@
 
 #include "tools/font_bake/font_bake.h"
 
+namespace {
+
+// The --em value, or NaN when it is not a number (BakeTrueType then names the range).
+float EmPixelsFrom(const char* text) {
+  char* end = nullptr;
+  const float v = std::strtof(text, &end);
+  return end != text && *end == '\0' ? v : std::nanf("");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  float emPixels = hs::render::kGlyphBakePixels;
+  if (argc >= 3 && std::string(argv[1]) == "--em") {
+    emPixels = EmPixelsFrom(argv[2]);
+    if (std::isnan(emPixels)) {
+      std::fprintf(stderr, "hs_font_tool: --em wants a number of pixels, not '%s'\n", argv[2]);
+      return 2;
+    }
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: hs_font_tool FONT.ttf OUT.sdf [TEXT...]\n");
+    std::fprintf(stderr, "usage: hs_font_tool [--em PIXELS] FONT.ttf OUT.sdf [TEXT...]\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -26,7 +50,7 @@ int main(int argc, char** argv) {
     texts.emplace_back(std::istreambuf_iterator<char>(t), std::istreambuf_iterator<char>());
   }
   std::string error;
-  const auto font = hs::render::BakeTrueType(ttf, hs::render::CharacterSetFor(texts), error);
+  const auto font = hs::render::BakeTrueType(ttf, hs::render::CharacterSetFor(texts), error, emPixels);
   if (!font) {
     std::fprintf(stderr, "hs_font_tool: %s: %s\n", argv[1], error.c_str());
     return 1;
@@ -46,7 +70,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hs_font_tool: cannot rename %s to %s\n", temp.c_str(), argv[2]);
     return 1;
   }
-  std::printf("hs_font_tool: %zu glyphs, %zu kerning pairs, %zu bytes\n", font->glyphs.size(), font->kerning.size(),
-              bytes.size());
+  std::printf("hs_font_tool: %zu glyphs at %g pixels per em, %zu kerning pairs, %zu bytes\n", font->glyphs.size(),
+              static_cast<double>(emPixels), font->kerning.size(), bytes.size());
   return 0;
 }
