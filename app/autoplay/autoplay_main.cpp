@@ -66,7 +66,7 @@ int RunAutoplay(const std::vector<std::string>& args, const std::string& default
     return Fail("--save-dir: cannot read '" + *opts.campaign.fromSave + "'");
 
   std::vector<RunTask> tasks;
-  for (const PolicySpec& p : opts.policies)
+  for (const Policy& p : opts.policies)
     for (int i = 0; i < opts.runs; ++i) tasks.push_back({p, opts.firstSeed + static_cast<uint64_t>(i)});
   const int jobs = opts.jobs > 0 ? opts.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 

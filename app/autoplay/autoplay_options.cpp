@@ -15,13 +15,13 @@ std::optional<std::string> ParseBounded(const std::string& option, const std::st
   return std::nullopt;
 }
 
-std::optional<std::string> ParsePolicies(const std::string& v, std::vector<PolicySpec>& out) {
+std::optional<std::string> ParsePolicies(const std::string& v, std::vector<Policy>& out) {
   out.clear();
   size_t start = 0;
   while (start <= v.size()) {
     const size_t comma = std::min(v.find(',', start), v.size());
     const std::string name = v.substr(start, comma - start);
-    const PolicySpec* p = FindPolicy(name);
+    const Policy* p = FindPolicy(name);
     if (!p) return "--policy: unknown policy '" + name + "' (attentive, casual or idle)";
     out.push_back(*p);
     start = comma + 1;
@@ -141,7 +141,7 @@ std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const st
     return AutoplayOptionError{"--save-dir and --from-level cannot be used together"};
   if (o.policies.empty()) o.policies = Policies();
   if (!preference.empty())
-    for (PolicySpec& p : o.policies)
+    for (Policy& p : o.policies)
       if (p.cards == CardRule::Preference) p.preference = preference;
   if (o.campaign.trace && (o.policies.size() != 1 || o.runs != 1))
     return AutoplayOptionError{"--trace needs one policy and one run (--policy NAME --runs 1)"};

@@ -235,7 +235,7 @@ bool PrepareSave(const CampaignOptions& options, const std::string& dir, std::st
 }  // namespace
 
 RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const CampaignOptions& options,
-                       const PolicySpec& policy, uint64_t seed) {
+                       const Policy& policy, uint64_t seed) {
   const auto began = std::chrono::steady_clock::now();
   RunResult result;
   result.policy = std::string(policy.name);

@@ -78,6 +78,6 @@ struct CampaignOptions {
 // Plays one run. A fresh save lives in memory; a given one is copied to a temporary directory that
 // is removed afterwards, so the original is never written.
 [[nodiscard]] RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const CampaignOptions& options,
-                                     const PolicySpec& policy, uint64_t seed);
+                                     const Policy& policy, uint64_t seed);
 
 }  // namespace hs::autoplay

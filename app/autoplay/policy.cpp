@@ -46,8 +46,8 @@ std::optional<double> CoinsShown(const ScreenView& view) {
 
 }  // namespace
 
-const std::vector<PolicySpec>& Policies() noexcept {
-  static const std::vector<PolicySpec> kPolicies = {
+const std::vector<Policy>& Policies() noexcept {
+  static const std::vector<Policy> kPolicies = {
       {"attentive", 0.5, 0.10, 0.25, true, BarrelRule::AmongEnemies, CardRule::Preference, true, {}},
       {"casual", 1.2, 0.30, 0.40, true, BarrelRule::OnSight, CardRule::Random, true, {}},
       {"idle", 1.0, 0.0, 0.40, false, BarrelRule::Never, CardRule::First, false, {}},
@@ -55,8 +55,8 @@ const std::vector<PolicySpec>& Policies() noexcept {
   return kPolicies;
 }
 
-const PolicySpec* FindPolicy(std::string_view name) noexcept {
-  for (const PolicySpec& p : Policies())
+const Policy* FindPolicy(std::string_view name) noexcept {
+  for (const Policy& p : Policies())
     if (p.name == name) return &p;
   return nullptr;
 }
@@ -76,9 +76,9 @@ size_t CardRank(std::string_view cardName, const std::vector<std::string>& prefe
   return preference.size();
 }
 
-Player::Player(const PolicySpec& spec, uint64_t seed) noexcept : spec_(spec), random_(seed ^ 0x5eed0f0a11f1a7e5ULL) {}
+Player::Player(const Policy& policy, uint64_t seed) noexcept : policy_(policy), random_(seed ^ 0x5eed0f0a11f1a7e5ULL) {}
 
-double Player::ReactionTime() noexcept { return spec_.reaction * static_cast<double>(random_.Range(0.7f, 1.3f)); }
+double Player::ReactionTime() noexcept { return policy_.reaction * static_cast<double>(random_.Range(0.7f, 1.3f)); }
 
 Player::Intent& Player::Notice(const std::string& key, double now) {
   auto [it, fresh] = intents_.try_emplace(key);
@@ -94,7 +94,7 @@ bool Player::Due(const std::string& key, double now) const {
 
 Vec2 Player::Aim(const Rect& target, const ScreenView& view) {
   const Vec2 c = target.center();
-  if (random_.Value() < static_cast<float>(spec_.missRate)) {
+  if (random_.Value() < static_cast<float>(policy_.missRate)) {
     ++misses_;
     // Beside the target: just outside its rectangle, in a random direction, on no other button (a
     // finger that slips lands beside what it aimed at, not on the next control).
@@ -114,7 +114,7 @@ Vec2 Player::Aim(const Rect& target, const ScreenView& view) {
 
 Vec2 Player::TapAt(const std::string& key, const Rect& target, const ScreenView& view, double now) {
   ++taps_;
-  fingerFree_ = now + spec_.tapGap;
+  fingerFree_ = now + policy_.tapGap;
   // Whether the tap worked is seen on the next frames; if the target is still there once another
   // reaction time has passed, it is tried again.
   intents_[key].due = now + ReactionTime();
@@ -135,11 +135,11 @@ std::optional<Vec2> Player::Decide(const ScreenView& view) {
 }
 
 size_t Player::ChooseCard(const std::vector<std::string>& names) {
-  switch (spec_.cards) {
+  switch (policy_.cards) {
     case CardRule::First: return 0;
     case CardRule::Random: return static_cast<size_t>(random_.Range(0, static_cast<int>(names.size())));
     case CardRule::Preference: {
-      const std::vector<std::string>& order = spec_.preference.empty() ? CardPreference() : spec_.preference;
+      const std::vector<std::string>& order = policy_.preference.empty() ? CardPreference() : policy_.preference;
       size_t best = 0;
       for (size_t i = 1; i < names.size(); ++i)
         if (CardRank(names[i], order) < CardRank(names[best], order)) best = i;
@@ -186,7 +186,7 @@ Player::Answer Player::Menu(const ScreenView& view, double now) {
   const SeenButton* start = ButtonNamed(view, "StartButton");
   if (!start || !start->interactable) return Answer::None();
   const SeenButton* target = start;
-  if (spec_.buysUpgrades) {
+  if (policy_.buysUpgrades) {
     const std::optional<double> coins = CoinsShown(view);
     double cheapest = 0;
     for (const SeenButton& b : view.buttons) {
@@ -211,7 +211,7 @@ Player::Answer Player::Menu(const ScreenView& view, double now) {
 }
 
 bool Player::BarrelWorthTapping(const ScreenView& view, const SeenThing& barrel) const {
-  switch (spec_.barrels) {
+  switch (policy_.barrels) {
     case BarrelRule::Never: return false;
     case BarrelRule::OnSight: return true;
     case BarrelRule::AmongEnemies: break;
@@ -241,7 +241,7 @@ Player::Answer Player::Field(const ScreenView& view, double now) {
   double bestDue = 0;
   for (const SeenThing& t : view.things) {
     std::string key;
-    if (t.kind == SeenThing::Kind::Coin && spec_.tapsCoins) key = "coin:" + std::to_string(t.id);
+    if (t.kind == SeenThing::Kind::Coin && policy_.tapsCoins) key = "coin:" + std::to_string(t.id);
     else if (t.kind == SeenThing::Kind::Barrel && BarrelWorthTapping(view, t)) key = "barrel:" + std::to_string(t.id);
     else continue;
     const Intent& intent = Notice(key, now);

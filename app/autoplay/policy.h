@@ -31,7 +31,7 @@ namespace hs::autoplay {
 enum class CardRule : uint8_t { First, Random, Preference };
 enum class BarrelRule : uint8_t { Never, OnSight, AmongEnemies };
 
-struct PolicySpec {
+struct Policy {
   std::string_view name;
   double reaction = 0.5;   // mean seconds from noticing to tapping; each draw is 70-130 % of it
   double missRate = 0.1;   // share of taps that land beside the target
@@ -46,8 +46,8 @@ struct PolicySpec {
 };
 
 // The three policies, in the order the reports list them.
-[[nodiscard]] const std::vector<PolicySpec>& Policies() noexcept;
-[[nodiscard]] const PolicySpec* FindPolicy(std::string_view name) noexcept;
+[[nodiscard]] const std::vector<Policy>& Policies() noexcept;
+[[nodiscard]] const Policy* FindPolicy(std::string_view name) noexcept;
 
 // The attentive player's card preference, best first: words looked for in a card's name. A card
 // whose name holds none of them comes last; ties go to the leftmost card.
@@ -66,12 +66,12 @@ inline constexpr float kEdgeMargin = 0.08f;
 
 class Player {
  public:
-  Player(const PolicySpec& spec, uint64_t seed) noexcept;
+  Player(const Policy& policy, uint64_t seed) noexcept;
 
   // Looks at this frame's screen; gives the screen point to tap now, if any.
   [[nodiscard]] std::optional<Vec2> Decide(const ScreenView& view);
 
-  [[nodiscard]] const PolicySpec& spec() const noexcept { return spec_; }
+  [[nodiscard]] const Policy& policy() const noexcept { return policy_; }
   [[nodiscard]] int taps() const noexcept { return taps_; }
   [[nodiscard]] int misses() const noexcept { return misses_; }
 
@@ -106,7 +106,7 @@ class Player {
   [[nodiscard]] bool BarrelWorthTapping(const ScreenView& view, const SeenThing& barrel) const;
   [[nodiscard]] size_t ChooseCard(const std::vector<std::string>& names);
 
-  PolicySpec spec_;
+  Policy policy_;
   Random random_;
   std::map<std::string, Intent> intents_;
   double fingerFree_ = 0;

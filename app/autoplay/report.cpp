@@ -61,7 +61,7 @@ std::string LossWaves(const std::vector<int>& waves, char sep) {
 
 std::vector<std::string> PolicyOrder(const std::vector<RunResult>& runs) {
   std::vector<std::string> order;
-  for (const PolicySpec& p : Policies())
+  for (const Policy& p : Policies())
     for (const RunResult& r : runs)
       if (r.policy == p.name) {
         order.emplace_back(p.name);

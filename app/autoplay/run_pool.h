@@ -16,7 +16,7 @@
 namespace hs::autoplay {
 
 struct RunTask {
-  PolicySpec policy;
+  Policy policy;
   uint64_t seed = 1;
 };
 

@@ -13,8 +13,8 @@ namespace {
 constexpr Rect kStart{260, 1630, 560, 170};
 constexpr Rect kCoinRect{500, 600, 60, 60};
 
-PolicySpec Spec(std::string_view name, double missRate = 0) {
-  PolicySpec s = *FindPolicy(name);
+Policy PolicyNamed(std::string_view name, double missRate = 0) {
+  Policy s = *FindPolicy(name);
   s.missRate = missRate;
   return s;
 }
@@ -66,12 +66,12 @@ const Rect* ButtonAt(const ScreenView& v, Vec2 at) {
 TEST(Policy, TapsACoinOneReactionAfterSeeingIt) {
   for (std::string_view name : {"attentive", "casual"}) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-      Player p(Spec(name), seed);
+      Player p(PolicyNamed(name), seed);
       ScreenView v;
       v.things.push_back(Thing(SeenThing::Kind::Coin, 7, kCoinRect, 40, {0, 4, 40}));
       const auto taps = Watch(p, v, 0, 3);
       ASSERT_FALSE(taps.empty()) << name;
-      const double reaction = p.spec().reaction;
+      const double reaction = p.policy().reaction;
       EXPECT_GE(taps[0].first, 0.7 * reaction - 1e-9) << name << " seed " << seed;
       EXPECT_LE(taps[0].first, 1.3 * reaction + 0.1 + 1e-9) << name << " seed " << seed;
       EXPECT_TRUE(kCoinRect.Contains(taps[0].second));
@@ -80,7 +80,7 @@ TEST(Policy, TapsACoinOneReactionAfterSeeingIt) {
 }
 
 TEST(Policy, IdleNeverGoesForTheField) {
-  Player p(Spec("idle"), 1);
+  Player p(PolicyNamed("idle"), 1);
   ScreenView v;
   v.things.push_back(Thing(SeenThing::Kind::Coin, 1, kCoinRect, 40, {0, 4, 40}));
   v.things.push_back(Thing(SeenThing::Kind::Barrel, 2, {500, 1200, 80, 80}, 5, {0, 1.65f, 5}));
@@ -91,10 +91,10 @@ TEST(Policy, AMissLandsBesideItsTargetAndOnNoOtherButton) {
   // The upgrade buttons sit right above the start button: a slip must not start the level.
   const ScreenView v = Menu(100, {{"DamageUpgrade", 10}, {"HealthUpgrade", 15}, {"RateUpgrade", 20}});
   for (uint64_t seed = 1; seed <= 30; ++seed) {
-    Player p(Spec("casual", 1.0), seed);
+    Player p(PolicyNamed("casual", 1.0), seed);
     for (const auto& [t, at] : Watch(p, v, 0, 6)) EXPECT_EQ(ButtonAt(v, at), nullptr) << "seed " << seed << " at " << t;
   }
-  Player p(Spec("attentive", 1.0), 3);
+  Player p(PolicyNamed("attentive", 1.0), 3);
   ScreenView field;
   field.things.push_back(Thing(SeenThing::Kind::Coin, 7, kCoinRect, 40, {0, 4, 40}));
   const auto taps = Watch(p, field, 0, 4);
@@ -116,7 +116,7 @@ class CardChoice : public ::testing::TestWithParam<CardCase> {};
 
 TEST_P(CardChoice, FollowsThePolicysRule) {
   const ScreenView v = Cards(GetParam().names);
-  Player p(Spec(GetParam().policy), 1);
+  Player p(PolicyNamed(GetParam().policy), 1);
   const auto taps = Watch(p, v, 0, 3);
   ASSERT_FALSE(taps.empty());
   EXPECT_EQ(ButtonAt(v, taps[0].second), &v.buttons[static_cast<size_t>(GetParam().expected)].rect);
@@ -133,7 +133,7 @@ TEST(Policy, ACasualPlayerTakesEachOfTheThreeCardsSometimes) {
   const ScreenView v = Cards({"Power Shot", "Triple Shot", "Ricochet"});
   std::set<const Rect*> picked;
   for (uint64_t seed = 1; seed <= 30; ++seed) {
-    Player p(Spec("casual"), seed);
+    Player p(PolicyNamed("casual"), seed);
     const auto taps = Watch(p, v, 0, 4);
     ASSERT_FALSE(taps.empty());
     picked.insert(ButtonAt(v, taps[0].second));
@@ -142,7 +142,7 @@ TEST(Policy, ACasualPlayerTakesEachOfTheThreeCardsSometimes) {
 }
 
 TEST(Policy, BuysTheCheapestAffordableUpgradeThenStarts) {
-  Player p(Spec("attentive"), 1);
+  Player p(PolicyNamed("attentive"), 1);
   ScreenView v = Menu(25, {{"DamageUpgrade", 10}, {"HealthUpgrade", 15}, {"RateUpgrade", 20}});
   auto taps = Watch(p, v, 0, 2);
   ASSERT_FALSE(taps.empty());
@@ -160,7 +160,7 @@ TEST(Policy, BuysTheCheapestAffordableUpgradeThenStarts) {
 
 TEST(Policy, AnUpgradeWhoseTapBuysNothingIsLeftForTheStart) {
   // At its top level a button still shows a price the balance covers, but a tap changes nothing.
-  Player p(Spec("attentive"), 1);
+  Player p(PolicyNamed("attentive"), 1);
   const ScreenView v = Menu(1000, {{"RateUpgrade", 290}});
   const auto taps = Watch(p, v, 0, 4);
   ASSERT_GE(taps.size(), 2u);
@@ -169,7 +169,7 @@ TEST(Policy, AnUpgradeWhoseTapBuysNothingIsLeftForTheStart) {
 }
 
 TEST(Policy, AnIdlePlayerStartsWithoutBuying) {
-  Player p(Spec("idle"), 1);
+  Player p(PolicyNamed("idle"), 1);
   const ScreenView v = Menu(500, {{"DamageUpgrade", 10}});
   const auto taps = Watch(p, v, 0, 3);
   ASSERT_FALSE(taps.empty());
@@ -199,7 +199,7 @@ TEST_P(BarrelChoice, IsTappedWhenWorthIt) {
                              {static_cast<float>(i) * 2, 0, c.wallDistance + 1}));
   v.things.push_back(Thing(SeenThing::Kind::Enemy, 99, {100, 300, 40, 80}, 60, {9, 0, 60}));  // far off
   if (c.prompt) v.labels.push_back({"TutorialCanvas/BarrelTutorialPanel/Text", c.prompt, {}});
-  Player p(Spec(c.policy), 1);
+  Player p(PolicyNamed(c.policy), 1);
   EXPECT_EQ(!Watch(p, v, 0, 3).empty(), c.tapped);
 }
 
