@@ -40,6 +40,14 @@ inline constexpr float kVertexLitBelowPixels = 12;
 // drawn with the lit program.
 inline constexpr float kLargeSurfaceSize = 6;
 
+// ---- handing work to the rasteriser --------------------------------------------------------------
+// The scene pass flushes after every this many triangles drawn. A software rasteriser (Mesa's
+// llvmpipe on the desktop, SwiftShader in a browser without a GPU) starts on queued draws only at a
+// flush, while the drawing thread shades and bins the vertices of the draws after them: flushed in
+// a few pieces, the two overlap instead of taking turns (a 300-enemy frame on two cores: about a
+// fifth shorter). A GPU driver takes a flush as a hint and loses nothing by it.
+inline constexpr int kFlushTriangles = 8000;
+
 // ---- contact shadows ----------------------------------------------------------------------------
 inline constexpr float kShadowStrength = 0.55f;        // darkness of a shadow on the floor
 inline constexpr float kShadowRadiusShare = 0.55f;     // of the footprint, at floor height

@@ -322,7 +322,14 @@ void ScenePass::UseProgram(const Program& p, const SceneView& view) const {
   glUniform2f(p.fog, kFogStart, kFogEnd);
 }
 
-void ScenePass::DrawBucket(const Bucket& b, MeshShape shape, int step, FrameStats& stats) const {
+void ScenePass::FlushEvery(int triangles) {
+  trianglesSinceFlush_ += triangles;
+  if (trianglesSinceFlush_ < kFlushTriangles) return;
+  glFlush();
+  trianglesSinceFlush_ = 0;
+}
+
+void ScenePass::DrawBucket(const Bucket& b, MeshShape shape, int step, FrameStats& stats) {
   if (b.parts.empty()) return;
   const GpuShape& g = shapes_[static_cast<int>(shape)];
   glBindVertexArray(g.vao);
@@ -338,8 +345,10 @@ void ScenePass::DrawBucket(const Bucket& b, MeshShape shape, int step, FrameStat
                           BufferOffset(static_cast<size_t>(g.first[step]) * sizeof(uint16_t)),
                           static_cast<GLsizei>(b.parts.size()));
   if (twoSided) glEnable(GL_CULL_FACE);
+  const int triangles = static_cast<int>(b.parts.size()) * g.count[step] / 3;
   ++stats.drawCalls;
-  stats.triangles += static_cast<int>(b.parts.size()) * g.count[step] / 3;
+  stats.triangles += triangles;
+  FlushEvery(triangles);
 }
 
 void ScenePass::DrawShadows(const SceneView& view, FrameStats& stats) {
@@ -380,6 +389,7 @@ void ScenePass::DrawParts(Pass pass, const SceneView& view, FrameStats& stats) {
 }
 
 void ScenePass::Draw(const SceneView& view, FrameStats& stats) {
+  trianglesSinceFlush_ = 0;
   stats.meshInstances = static_cast<int>(upload_.size());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

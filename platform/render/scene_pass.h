@@ -5,7 +5,9 @@
 // for the opaque parts near to far (so the depth test spares hidden pixels) and then for the
 // see-through ones far to near. Parts large on screen are lit per pixel (the mesh program), the
 // others per vertex (the lit program); large flat surfaces (the floor, the stands) go in the lit
-// program after the other opaque parts; one draw for every contact shadow. At most 83 draws (20
+// program after the other opaque parts; one draw for every contact shadow. The draws are flushed
+// every few thousand triangles, so that a software rasteriser works on the first ones while the
+// later ones are prepared. At most 83 draws (20
 // shape and step pairs, as boxes and planes have one step, times 2 lightings times 2 passes, 2
 // surface draws, the shadows); a wave-3 frame has about twenty.
 //
@@ -85,7 +87,8 @@ class ScenePass {
   void Sort(const SceneView& view);
   void Upload();
   void UseProgram(const Program& p, const SceneView& view) const;
-  void DrawBucket(const Bucket& bucket, MeshShape shape, int step, FrameStats& stats) const;
+  void DrawBucket(const Bucket& bucket, MeshShape shape, int step, FrameStats& stats);
+  void FlushEvery(int triangles);
   void DrawParts(Pass pass, const SceneView& view, FrameStats& stats);
   void DrawShadows(const SceneView& view, FrameStats& stats);
 
@@ -104,6 +107,7 @@ class ScenePass {
   std::vector<ShadowInstance> shadows_;
   KeyTable<bool> bodies_;  // objects that have a body part: they cast one shadow, from it
   const Engine* engine_ = nullptr;
+  int trianglesSinceFlush_ = 0;
 };
 
 }  // namespace hs::render
