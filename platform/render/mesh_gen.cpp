@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace hs::render {
 
@@ -178,6 +180,32 @@ constexpr int kConeSteps[kDetailSteps] = {16, 10, 6, 4};
 
 int ClampStep(int step) noexcept { return std::clamp(step, 0, kDetailSteps - 1); }
 
+bool SameVertex(const MeshVertex& a, const MeshVertex& b) {
+  constexpr float kEps = 1e-6f;
+  auto near = [](float x, float y) { return std::fabs(x - y) < kEps; };
+  return near(a.px, b.px) && near(a.py, b.py) && near(a.pz, b.pz) && near(a.nx, b.nx) && near(a.ny, b.ny) &&
+         near(a.nz, b.nz) && a.cap == b.cap;
+}
+
+// One vertex for each point a grid makes more than once (a pole row, the seam where a ring
+// closes), and none that no triangle uses: a software rasteriser shades every vertex an instance
+// names, so a crowd's coarse capsule costs half the vertex work it would with the grid's copies.
+void Weld(MeshData& m) {
+  std::vector<MeshVertex> kept;
+  std::vector<uint16_t> remap(m.vertices.size(), 0);
+  std::vector<bool> used(m.vertices.size(), false);
+  for (uint16_t i : m.indices) used[i] = true;
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    if (!used[i]) continue;
+    size_t k = 0;
+    while (k < kept.size() && !SameVertex(kept[k], m.vertices[i])) ++k;
+    if (k == kept.size()) kept.push_back(m.vertices[i]);
+    remap[i] = static_cast<uint16_t>(k);
+  }
+  for (uint16_t& i : m.indices) i = remap[i];
+  m.vertices = std::move(kept);
+}
+
 }  // namespace
 
 MeshData BuildMesh(MeshShape shape, int detailStep) {
@@ -194,6 +222,7 @@ MeshData BuildMesh(MeshShape shape, int detailStep) {
     case MeshShape::Plane: AddPlane(b); break;
     case MeshShape::Ball: AddSphere(b, kBallSteps[s].segments, kBallSteps[s].rings); break;
   }
+  Weld(m);
   return m;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace hs::render {
 namespace {
@@ -33,6 +34,22 @@ TEST_P(EveryShape, IndicesFormTrianglesOverTheVertices) {
   ASSERT_FALSE(m.indices.empty());
   EXPECT_EQ(m.indices.size() % 3, 0u);
   for (uint16_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+}
+
+TEST_P(EveryShape, EveryVertexIsUsedOnceAndNoPointIsRepeated) {
+  // The vertex shader runs for every vertex an instance names: a pole row's copies or a ring's
+  // closing seam left as separate vertices would be shaded again for the same point and normal.
+  const MeshData m = Mesh();
+  std::vector<bool> used(m.vertices.size(), false);
+  for (uint16_t i : m.indices) used[i] = true;
+  for (size_t i = 0; i < m.vertices.size(); ++i) EXPECT_TRUE(used[i]) << "vertex " << i << " is in no triangle";
+  auto same = [](const MeshVertex& a, const MeshVertex& b) {
+    const Vec3 dp{a.px - b.px, a.py - b.py, a.pz - b.pz}, dn{a.nx - b.nx, a.ny - b.ny, a.nz - b.nz};
+    return Length(dp) < 1e-5f && Length(dn) < 1e-5f && a.cap == b.cap;
+  };
+  for (size_t i = 0; i < m.vertices.size(); ++i)
+    for (size_t j = i + 1; j < m.vertices.size(); ++j)
+      EXPECT_FALSE(same(m.vertices[i], m.vertices[j])) << "vertices " << i << " and " << j << " are one point";
 }
 
 TEST_P(EveryShape, NormalsHaveUnitLength) {
