@@ -13,7 +13,8 @@
 // all_cpu_ms the CPU time of every thread of the process from Render to the end of glFinish (the
 // drawing thread and the rasteriser's: on a loaded machine it varies far less than the wall time);
 // allocs_per_frame the heap allocations Render makes (the operator new hook of alloc_hook.cpp;
-// goal 0); draw_calls, parts and triangles (of the mesh parts) from the renderer's frame statistics.
+// goal 0); draw_calls, parts, triangles (of the mesh parts) and shadows from the renderer's frame
+// statistics.
 //
 // With HS_BENCH_SHOTS=DIR set, each benchmark's last frame is written to DIR/<name>.png, to look at.
 //
@@ -212,6 +213,7 @@ void RunFrames(benchmark::State& state, Engine& engine, bool step, const char* n
   state.counters["parts"] = st.meshInstances;
   state.counters["triangles"] = st.triangles;
   state.counters["particles"] = st.particles;
+  state.counters["shadows"] = st.shadows;
   WriteShot(name);
 }
 

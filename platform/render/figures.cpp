@@ -81,6 +81,7 @@ void FigureTable::Build(const Engine& engine) {
     // An object with both reads its Animator, whichever registered first.
     if (!fresh && !animator) return;
     f = {};
+    f.owner = c.objectId().Key();
     if (animator) ReadAnimator(*animator, f);
     else ReadClipPlayer(*clips, f);
     PoseWholeFigure(c, f);

@@ -10,6 +10,8 @@
 // Needs the animation module and pose.h; no GL.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/engine.h"
 #include "platform/render/key_table.h"
 #include "platform/render/pose.h"
@@ -20,6 +22,7 @@ struct Figure {
   Motion motion = Motion::None, previous = Motion::None;
   float time = 0, previousTime = 0, weight = 1;
   Mat4 adjust;  // the whole figure's pose, in world space
+  uint64_t owner = 0;  // the key of the object the figure is of (its Animator's or ClipPlayer's)
   bool animated = false;
 
   // How bright the figure flashes from a hit it has just taken (0 when none).

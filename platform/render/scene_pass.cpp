@@ -89,6 +89,12 @@ MeshInstance InstanceOf(const MeshRenderer& part, const Mat4& m, const ShapeScal
   return inst;
 }
 
+// Whose shadow a part's would be: its figure's, when it is part of one (the parts of a game figure
+// sit on objects of their own under the animated one), else its own object's.
+uint64_t ShadowOwner(const MeshRenderer& part, const Figure* fig) {
+  return fig ? fig->owner : part.objectId().Key();
+}
+
 }  // namespace
 
 // ---- set-up -------------------------------------------------------------------------------------
@@ -189,13 +195,14 @@ bool ScenePass::Init(std::string& error) {
 
 // ---- collecting ---------------------------------------------------------------------------------
 
-void ScenePass::NoteBodies() {
+void ScenePass::NoteBodies(const FigureTable& figures) {
   bodies_.Clear();
   const VisualRegistry* registry = VisualRegistry::Find(*engine_);
   if (!registry) return;
   registry->meshes.ForEach([&](const MeshRenderer& part) {
     bool fresh = false;
-    if (part.role == AnimRole::Body) bodies_.Insert(part.objectId().Key(), fresh) = true;
+    if (part.role == AnimRole::Body)
+      bodies_.Insert(ShadowOwner(part, figures.Find(part.gameObject())), fresh) = true;
   });
 }
 
@@ -209,7 +216,7 @@ void ScenePass::Collect(const Engine& engine, const SceneView& view, const Figur
   shadows_.clear();
   const VisualRegistry* registry = VisualRegistry::Find(engine);
   if (registry) {
-    NoteBodies();
+    NoteBodies(figures);
     registry->meshes.ForEach([&](const MeshRenderer& part) {
       if (!part.gameObject().isBeingDestroyed()) AddPart(part, view, figures, trails);
     });
@@ -239,7 +246,7 @@ void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const F
     bucket = &parts_[shape][static_cast<size_t>(step)][light][seeThrough ? kSeeThrough : kOpaque];
   }
   bucket->parts.push_back(InstanceOf(part, m, s, fig));
-  AddShadow(part, m);
+  AddShadow(part, m, fig);
 
   // Balls in flight leave a short trail.
   if (part.shape == MeshShape::Ball) {
@@ -249,12 +256,12 @@ void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const F
   }
 }
 
-void ScenePass::AddShadow(const MeshRenderer& part, const Mat4& m) {
+void ScenePass::AddShadow(const MeshRenderer& part, const Mat4& m, const Figure* fig) {
   // A contact shadow under each figure's body and each loose object (balls, coins, barrels). A
-  // figure (an object with a body part) casts one shadow, from its body; a loose object casts one
-  // per part.
+  // figure (an object, or an animated one with its parts below it, that has a body part) casts one
+  // shadow, from its body; a loose object casts one per part.
   if (!part.castShadow || part.shape == MeshShape::Plane) return;
-  if (part.role != AnimRole::Body && (part.role != AnimRole::None || bodies_.Find(part.objectId().Key()))) return;
+  if (part.role != AnimRole::Body && (part.role != AnimRole::None || bodies_.Find(ShadowOwner(part, fig)))) return;
   const Vec3 centre = m.MultiplyPoint({0, 0, 0});
   const Vec3 lossy = part.transform().lossyScale();
   const float footprint = std::max(std::fabs(part.size.x * lossy.x), std::fabs(part.size.z * lossy.z));

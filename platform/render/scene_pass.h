@@ -81,9 +81,9 @@ class ScenePass {
 
   [[nodiscard]] bool LinkPrograms(std::string& error);
   void BuildShapes();
-  void NoteBodies();
+  void NoteBodies(const FigureTable& figures);
   void AddPart(const MeshRenderer& part, const SceneView& view, const FigureTable& figures, TrailSet& trails);
-  void AddShadow(const MeshRenderer& part, const Mat4& m);
+  void AddShadow(const MeshRenderer& part, const Mat4& m, const Figure* fig);
   void Sort(const SceneView& view);
   void Upload();
   void UseProgram(const Program& p, const SceneView& view) const;
@@ -105,7 +105,7 @@ class ScenePass {
   Bucket surfaces_[kShapeCount];  // large flat surfaces, opaque only
   std::vector<MeshInstance> upload_;
   std::vector<ShadowInstance> shadows_;
-  KeyTable<bool> bodies_;  // objects that have a body part: they cast one shadow, from it
+  KeyTable<bool> bodies_;  // figures and objects that have a body part: they cast one shadow, from it
   const Engine* engine_ = nullptr;
   int trianglesSinceFlush_ = 0;
 };
