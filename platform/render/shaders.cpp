@@ -175,9 +175,13 @@ uniform vec3 uSunColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uFogColor;
+#if PATTERN == 0
+out vec4 vLit;  // no pattern: the lit colour itself, and the part's alpha
+#else
 out vec3 vMul;  // multiplies the patterned colour
 out vec3 vAdd;  // added to it
 flat out vec4 vColor;
+#endif
 #if PATTERN == 4
 out vec2 vFloor;  // world x and z
 #elif PATTERN != 0
@@ -218,9 +222,17 @@ void main() {
   // mix(base * light + add, base * 1.6 + 0.1, glow), then mix(that, fog colour, fog): linear in base.
   float glow = emissive * 0.85;
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(uEye - world.xyz)) * 0.85;
-  vMul = (1.0 - fog) * mix(light, vec3(1.6), glow);
-  vAdd = (1.0 - fog) * mix(add, vec3(0.1), glow) + fog * uFogColor;
+  vec3 mul = (1.0 - fog) * mix(light, vec3(1.6), glow);
+  vec3 plus = (1.0 - fog) * mix(add, vec3(0.1), glow) + fog * uFogColor;
+#if PATTERN == 0
+  // Without a pattern the base colour is the part's own all over, so the sum is made here and
+  // a pixel only reads it (one value interpolated instead of two and a flat colour).
+  vLit = vec4(clamp(iColor.rgb, 0.0, 1.0) * mul + plus, clamp(iColor.a, 0.0, 1.0));
+#else
+  vMul = mul;
+  vAdd = plus;
   vColor = iColor;
+#endif
 #if PATTERN == 4
   vFloor = world.xz;
 #elif PATTERN != 0
@@ -237,9 +249,13 @@ void main() {
 
 const char* const kLitFragment = R"(
 precision highp float;
+#if PATTERN == 0
+in vec4 vLit;
+#else
 in vec3 vMul;
 in vec3 vAdd;
 flat in vec4 vColor;
+#endif
 #if PATTERN == 4
 in vec2 vFloor;
 #elif PATTERN != 0
@@ -257,7 +273,11 @@ float Hash(float n) { return fract(fract(n * 0.1031) * (n * 0.1031 + 33.33) * 17
 float Line(float d, float w) { return 1.0 - smoothstep(w * 0.5, w, abs(d)); }
 
 void main() {
+#if PATTERN == 0
+  fragColor = vLit;
+#else
   vec3 base = clamp(vColor.rgb, 0.0, 1.0);
+#endif
 #if PATTERN == 4
   // Floor: boards along the lane, each a slightly different tone, with a dark joint.
   float x = vFloor.x / 1.1;
@@ -286,7 +306,9 @@ void main() {
     base = mix(base, base * 0.45, max(Line(vUnit.y - 0.3, 0.07), Line(vUnit.y + 0.3, 0.07)));
   }
 #endif
+#if PATTERN != 0
   fragColor = vec4(base * vMul + vAdd, clamp(vColor.a, 0.0, 1.0));
+#endif
 }
 )";
 
