@@ -88,6 +88,10 @@ void FigureTable::Build(const Engine& engine) {
   });
 }
 
+const Figure* FigureTable::Own(const GameObject& object) const noexcept {
+  return figures_.size() == 0 ? nullptr : figures_.Find(object.id().Key());
+}
+
 const Figure* FigureTable::Find(const GameObject& object) const noexcept {
   if (figures_.size() == 0) return nullptr;
   for (const Transform* t = &object.transform(); t; t = t->parent())

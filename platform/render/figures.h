@@ -37,6 +37,8 @@ class FigureTable {
   void Build(const Engine& engine);
   // The figure the object belongs to (its own or its nearest ancestor's), or null.
   [[nodiscard]] const Figure* Find(const GameObject& object) const noexcept;
+  // The object's own figure (none of an ancestor's), or null.
+  [[nodiscard]] const Figure* Own(const GameObject& object) const noexcept;
 
  private:
   KeyTable<Figure> figures_;

@@ -1,6 +1,7 @@
 #include "platform/render/mesh_gen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -244,10 +245,18 @@ int SegmentsAround(MeshShape shape, int detailStep) noexcept {
 int DetailStepFor(MeshShape shape, float radiusPixels, float errorPixels) noexcept {
   if (shape == MeshShape::Box || shape == MeshShape::Plane) return 0;
   if (!(radiusPixels > 0)) return kDetailSteps - 1;  // also a NaN from a degenerate view
-  for (int step = kDetailSteps - 1; step > 0; --step) {
-    const float n = static_cast<float>(SegmentsAround(shape, step));
-    if (radiusPixels * (1 - std::cos(kPi / n)) <= errorPixels) return step;
-  }
+  // 1 - cos(pi / n) of every shape and step, worked out once: a crowd asks this of every part.
+  static const auto kStray = [] {
+    std::array<std::array<float, kDetailSteps>, kShapeCount> t{};
+    for (int s = 0; s < kShapeCount; ++s)
+      for (int step = 0; step < kDetailSteps; ++step)
+        t[static_cast<size_t>(s)][static_cast<size_t>(step)] =
+            1 - std::cos(kPi / static_cast<float>(SegmentsAround(static_cast<MeshShape>(s), step)));
+    return t;
+  }();
+  const auto& stray = kStray[static_cast<size_t>(shape)];
+  for (int step = kDetailSteps - 1; step > 0; --step)
+    if (radiusPixels * stray[static_cast<size_t>(step)] <= errorPixels) return step;
   return 0;
 }
 

@@ -16,8 +16,6 @@ namespace {
 constexpr int kInstanceAttributes = 6;  // vec4s of MeshInstance, at locations 3..8
 constexpr GLuint kFirstInstanceAttribute = 3;
 
-Mat4 Translation(Vec3 t) { return Mat4::TRS(t, Quat::Identity(), {1, 1, 1}); }
-
 int PatternFor(MeshShape shape) {
   switch (shape) {
     case MeshShape::Ball: return shaders::kPatternBall;
@@ -54,19 +52,33 @@ bool IsLargeSurface(MeshShape shape, const ShapeScale& s, float axis, bool seeTh
          kLargeSurfaceSize;
 }
 
+// m * Translation(t), without the product: only the last column changes.
+Mat4 Translated(const Mat4& m, Vec3 t) {
+  Mat4 r = m;
+  for (int row = 0; row < 4; ++row)
+    r.At(row, 3) = m.At(row, 0) * t.x + m.At(row, 1) * t.y + m.At(row, 2) * t.z + m.At(row, 3);
+  return r;
+}
+
+// m * the part's own turn, skipped when it has none (most parts).
+Mat4 Turned(const Mat4& m, Vec3 euler) {
+  if (euler.x == 0 && euler.y == 0 && euler.z == 0) return m;
+  return m * Mat4::TRS({}, Quat::Euler(euler), {1, 1, 1});
+}
+
 // The part's model matrix: its object's world pose, the figure's pose and its own swing.
-Mat4 PartMatrix(const MeshRenderer& part, const Figure* fig) {
-  const Mat4 world = part.transform().localToWorld();
-  const Mat4 rot = Mat4::TRS({}, Quat::Euler(part.rotation), {1, 1, 1});
+Mat4 PartMatrix(const MeshRenderer& part, const Mat4& world, const Figure* fig) {
   Mat4 m;
   if (fig && fig->animated && part.role != AnimRole::None && part.role != AnimRole::Body) {
     const Vec3 joint = JointOf(part.role, part.offset, part.size);
     const Pose pp = fig->PartSwing(part.role);
-    m = world * Translation(joint) * Mat4::TRS(pp.translate, Quat::Euler(pp.euler), {pp.scale, pp.scale, pp.scale}) *
-        Translation(part.offset - joint) * rot;
+    m = Translated(Translated(world, joint) *
+                       Mat4::TRS(pp.translate, Quat::Euler(pp.euler), {pp.scale, pp.scale, pp.scale}),
+                   part.offset - joint);
   } else {
-    m = world * Translation(part.offset) * rot;
+    m = Translated(world, part.offset);
   }
+  m = Turned(m, part.rotation);
   return fig && fig->animated ? fig->adjust * m : m;
 }
 
@@ -215,6 +227,7 @@ void ScenePass::Collect(const Engine& engine, const SceneView& view, const Figur
   for (Bucket& b : surfaces_) b.Clear();
   shadows_.clear();
   const VisualRegistry* registry = VisualRegistry::Find(engine);
+  sibling_ = {};
   if (registry) {
     NoteBodies(figures);
     registry->meshes.ForEach([&](const MeshRenderer& part) {
@@ -227,8 +240,20 @@ void ScenePass::Collect(const Engine& engine, const SceneView& view, const Figur
 
 void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const FigureTable& figures,
                         TrailSet& trails) {
-  const Figure* fig = figures.Find(part.gameObject());
-  const Mat4 m = PartMatrix(part, fig);
+  // A figure's parts sit side by side under one model object and come one after another: its
+  // world matrix and figure are worked out once for them all.
+  const Transform& own = part.transform();
+  const Transform* parent = own.parent();
+  const Figure* fig = figures.Own(part.gameObject());
+  Mat4 world;
+  if (parent) {
+    if (parent != sibling_.parent) sibling_ = {parent, parent->localToWorld(), figures.Find(parent->gameObject())};
+    if (!fig) fig = sibling_.figure;
+    world = sibling_.world * Mat4::TRS(own.localPosition(), own.localRotation(), own.localScale());
+  } else {
+    world = own.localToWorld();
+  }
+  const Mat4 m = PartMatrix(part, world, fig);
   const ShapeScale s = ScaleForShape(part.shape, part.size);
   const Vec3 centre = m.MultiplyPoint({0, 0, 0});
   const float axis = LargestAxis(m);

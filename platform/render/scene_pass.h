@@ -105,6 +105,13 @@ class ScenePass {
   Bucket surfaces_[kShapeCount];  // large flat surfaces, opaque only
   std::vector<MeshInstance> upload_;
   std::vector<ShadowInstance> shadows_;
+  // The parent of the last part collected, its world matrix and its figure.
+  struct Sibling {
+    const Transform* parent = nullptr;
+    Mat4 world;
+    const Figure* figure = nullptr;
+  };
+  Sibling sibling_;
   KeyTable<bool> bodies_;  // figures and objects that have a body part: they cast one shadow, from it
   const Engine* engine_ = nullptr;
   int trianglesSinceFlush_ = 0;
