@@ -370,8 +370,9 @@ void ScenePass::DrawBucket(const Bucket& b, MeshShape shape, int step, FrameStat
   for (int a = 0; a < kInstanceAttributes; ++a)
     glVertexAttribPointer(kFirstInstanceAttribute + static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                           BufferOffset(base + static_cast<size_t>(a) * 16));
-  // Planes are seen from above only, but a flipped one should still show; a torus is thin.
-  const bool twoSided = shape == MeshShape::Plane || shape == MeshShape::Torus;
+  // Planes are seen from above only, but a flipped one should still show. Every other shape is
+  // closed (a torus too, the tube whole round), so its faces turned away are hidden and skipped.
+  const bool twoSided = shape == MeshShape::Plane;
   if (twoSided) glDisable(GL_CULL_FACE);
   glDrawElementsInstanced(GL_TRIANGLES, g.count[step], GL_UNSIGNED_SHORT,
                           BufferOffset(static_cast<size_t>(g.first[step]) * sizeof(uint16_t)),
