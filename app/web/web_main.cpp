@@ -1,9 +1,10 @@
 // web_main.cpp: the browser front end.
 //
-// Start-up: main() mounts the save folder (IDBFS) and reads it back from IndexedDB; when that is
-// done the page's script calls hs_start, which makes the WebGL 2 context, the renderer and the game
-// and starts the frame loop; the first frame (the boot screen) needs only the HUD's programs, and the
-// scene's are compiled in the frame after it. The page shows "Tap to play" over the canvas: the tap calls
+// Start-up: main() mounts the save folder (IDBFS) and starts reading it back from IndexedDB; while
+// that runs it takes the WebGL 2 context, loads the content and sets up the HUD's renderer (none of
+// them needs the save). When the save is in, the page's script calls hs_start, which makes the game
+// and starts the frame loop; the first frame (the boot screen) needs only the HUD's programs, and
+// the scene's are compiled in the frame after it. The page shows "Tap to play" over the canvas: the tap calls
 // hs_unlock_audio from inside the gesture, the only moment a browser lets a page start sound.
 //
 // Input: touches and the mouse on the canvas through html5.h, every handled event prevented (with
@@ -38,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/common/dynamic_resolution.h"
@@ -302,21 +304,28 @@ void SaveReplay(App& app) {
   EM_ASM({ if (window.hsDownloadReplay) window.hsDownloadReplay(UTF8ToString($0)); }, text.c_str());
 }
 
-}  // namespace
+// What the start makes before the save is back: the context, the content and the HUD's renderer
+// need nothing from it, so main() makes them while IndexedDB reads the save folder (its reads run
+// beside this; their answers wait for it).
+struct Prepared {
+  bool ok = false;  // false: the page has been told what failed
+  int canvasWidth = 0, canvasHeight = 0;
+  std::shared_ptr<const hs::game::GameContent> content;
+  std::unique_ptr<hs::render::Renderer> renderer;
+};
+std::optional<Prepared> g_prepared;
 
-extern "C" {
-
-// Called by the page once the save folder has been read back from IndexedDB.
-EMSCRIPTEN_KEEPALIVE int hs_start() {
-  if (g_app) return 1;
+void Prepare() {
+  g_prepared.emplace();
+  Prepared& p = *g_prepared;
   // The canvas gets its size before the context: the drawing buffer (multisampled, at a phone's
   // three pixels per CSS pixel) is then made once rather than made small and made again. The page
   // has made both already while the game's files downloaded (index.html): the context below is
   // then that one, and setting the canvas to the size it has would only make its buffer anew.
-  int canvasW = 0, canvasH = 0, shownW = 0, shownH = 0;
-  CanvasPixels(std::max(emscripten_get_device_pixel_ratio(), 0.25), canvasW, canvasH);
+  int shownW = 0, shownH = 0;
+  CanvasPixels(std::max(emscripten_get_device_pixel_ratio(), 0.25), p.canvasWidth, p.canvasHeight);
   emscripten_get_canvas_element_size(kCanvas, &shownW, &shownH);
-  if (shownW != canvasW || shownH != canvasH) emscripten_set_canvas_element_size(kCanvas, canvasW, canvasH);
+  if (shownW != p.canvasWidth || shownH != p.canvasHeight) emscripten_set_canvas_element_size(kCanvas, p.canvasWidth, p.canvasHeight);
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -331,34 +340,49 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
   if (ctx <= 0) {
     ShowError("this browser has no WebGL 2");
-    return 0;
+    return;
   }
   emscripten_webgl_make_context_current(ctx);
 
-  auto loaded = hs::game::LoadContent(kContentDir);
-  if (auto* err = std::get_if<hs::game::ContentError>(&loaded)) {
-    ShowError("bad content: " + err->message);
-    return 0;
-  }
-  std::string error;
   // The first frame (the boot screen) needs only the HUD: the scene's programs are compiled in the
-  // frame after it (FinishStart).
-  auto renderer = hs::render::Renderer::CreateHudFirst(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error);
-  if (!renderer) {
-    ShowError("renderer: " + error);
-    return 0;
+  // frame after it (FinishStart). The content loads while the browser compiles the HUD's.
+  std::optional<std::variant<hs::game::GameContent, hs::game::ContentError>> loaded;
+  std::string error;
+  p.renderer = hs::render::Renderer::CreateHudFirst(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error,
+                                                    [&loaded] { loaded = hs::game::LoadContent(kContentDir); });
+  if (auto* err = loaded ? std::get_if<hs::game::ContentError>(&*loaded) : nullptr) {
+    ShowError("bad content: " + err->message);
+    return;
   }
+  if (!p.renderer || !loaded) {
+    ShowError("renderer: " + error);
+    return;
+  }
+  p.content = std::make_shared<const hs::game::GameContent>(std::get<hs::game::GameContent>(std::move(*loaded)));
+  p.ok = true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Called by the page once the save folder has been read back from IndexedDB.
+EMSCRIPTEN_KEEPALIVE int hs_start() {
+  if (g_app) return 1;
+  if (!g_prepared) Prepare();  // main() prepares; this is for a page that calls it on its own
+  if (!g_prepared->ok) return 0;
+  Prepared prepared = std::move(*g_prepared);
+  g_prepared.reset();
 
   g_app = new App();
   App& app = *g_app;
-  app.canvasWidth = canvasW;  // already its size: setting it again would make the buffer anew
-  app.canvasHeight = canvasH;
-  app.renderer = std::move(renderer);
-  app.engine.random().Seed(static_cast<uint64_t>(emscripten_get_now() * 1000));
+  app.canvasWidth = prepared.canvasWidth;  // already its size: setting it again would make the buffer anew
+  app.canvasHeight = prepared.canvasHeight;
+  app.renderer = std::move(prepared.renderer);
   const uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
   app.engine.random().Seed(seed);
   hs::game::GameSetup setup;
-  setup.content = std::make_shared<const hs::game::GameContent>(std::get<hs::game::GameContent>(std::move(loaded)));
+  setup.content = std::move(prepared.content);
   setup.saveDir = kSaveDir;
   setup.audioBackend = [&app] {
     auto deferred = std::make_unique<hs::shell::DeferredAudioBackend>();
@@ -392,6 +416,9 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
   emscripten_set_main_loop(Frame, 0, EM_FALSE);
+  // The first frame now rather than at the next animation frame: it reaches the screen with the
+  // browser's next frame either way, and the scene's set-up (FinishStart) comes one frame sooner.
+  Frame();
   return 1;
 }
 
@@ -545,5 +572,6 @@ int main() {
       else Module._hs_start();
     });
   });
+  Prepare();
   return 0;
 }

@@ -1,12 +1,22 @@
 #include "platform/render/atlas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace hs::render {
 
-Atlas::Atlas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0) {}
+Atlas::Atlas(int width, int height, int rowsAtFirst) : width_(width), height_(height) {
+  MakeRows(rowsAtFirst > 0 ? std::min(rowsAtFirst, height) : height);
+}
+
+void Atlas::MakeRows(int rows) {
+  if (rows <= rows_) return;
+  auto more = std::make_unique<uint8_t[]>(RowBytes(rows));
+  if (rows_ > 0) std::memcpy(more.get(), pixels_.get(), RowBytes(rows_));
+  pixels_ = std::move(more);
+  rows_ = rows;
+}
 
 std::optional<AtlasRegion> Atlas::Allocate(int w, int h) {
   if (w <= 0 || h <= 0 || w + 2 > width_) return std::nullopt;
@@ -27,6 +37,8 @@ std::optional<AtlasRegion> Atlas::Allocate(int w, int h) {
   r.v1 = static_cast<float>(r.y + h) / height_;
   shelfX_ += w + 1;
   shelfHeight_ = std::max(shelfHeight_, h);
+  // Rows by doubling, so that a growing atlas copies its pixels a few times at most.
+  if (usedHeight() > rows_) MakeRows(std::min(height_, std::max(usedHeight(), rows_ * 2)));
   return r;
 }
 

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <span>
 
 namespace hs::render {
 
@@ -21,7 +23,9 @@ struct AtlasRegion {
 
 class Atlas {
  public:
-  Atlas(int width, int height);
+  // `rowsAtFirst` rows are made at once, more as regions need them (up to `height`): memory
+  // the atlas never uses is never touched. 0 makes them all.
+  Atlas(int width, int height, int rowsAtFirst = 0);
 
   // A free region of w x h pixels, or nullopt when the atlas is full.
   [[nodiscard]] std::optional<AtlasRegion> Allocate(int w, int h);
@@ -29,7 +33,8 @@ class Atlas {
   [[nodiscard]] int width() const noexcept { return width_; }
   [[nodiscard]] int height() const noexcept { return height_; }
   [[nodiscard]] uint8_t* Pixel(int x, int y) noexcept { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
-  [[nodiscard]] const std::vector<uint8_t>& pixels() const noexcept { return pixels_; }
+  // The rows made so far; those below them are clear.
+  [[nodiscard]] std::span<const uint8_t> pixels() const noexcept { return {pixels_.get(), RowBytes(rows_)}; }
   // Rows below this one hold nothing yet.
   [[nodiscard]] int usedHeight() const noexcept { return std::min(height_, shelfY_ + shelfHeight_ + 1); }
 
@@ -42,8 +47,14 @@ class Atlas {
   [[nodiscard]] Rows TakeDirtyRows() noexcept;
 
  private:
+  [[nodiscard]] size_t RowBytes(int rows) const noexcept { return static_cast<size_t>(width_) * static_cast<size_t>(rows) * 4; }
+  void MakeRows(int rows);
+
   int width_, height_;
-  std::vector<uint8_t> pixels_;
+  int rows_ = 0;  // rows of pixels_
+  // A plain array, not a vector: made zeroed in one pass. A vector's zero-filling constructor
+  // writes byte by byte where the browser build does not inline it (some 15 ms of its start-up for 4 MB).
+  std::unique_ptr<uint8_t[]> pixels_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
   Rows dirty_;
 };

@@ -14,20 +14,24 @@ namespace hs::render {
 
 namespace {
 
-GLuint CompileShader(GLenum type, const char* source, std::string& error) {
+GLuint StartShader(GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(s);
-    return 0;
-  }
   return s;
+}
+
+// A shader's info log, read only after a failure.
+std::string CompileLog(GLuint shader) {
+  char log[2048] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  return log;
+}
+
+bool Compiled(GLuint shader) {
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  return ok != 0;
 }
 
 }  // namespace
@@ -41,34 +45,43 @@ void KeepFreedHeapMapped() noexcept {
 #endif
 }
 
-GLuint LinkProgram(const char* vs, const char* fs, const char* name, std::string& error) {
-  GLuint v = CompileShader(GL_VERTEX_SHADER, vs, error);
-  if (!v) {
-    error = std::string(name) + " " + error;
-    return 0;
-  }
-  GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    error = std::string(name) + " " + error;
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string(name) + " program: " + log;
-    glDeleteProgram(p);
-    return 0;
-  }
+PendingProgram StartProgram(const char* vs, const char* fs) {
+  PendingProgram p;
+  p.vertex = StartShader(GL_VERTEX_SHADER, vs);
+  p.fragment = StartShader(GL_FRAGMENT_SHADER, fs);
+  p.program = glCreateProgram();
+  glAttachShader(p.program, p.vertex);
+  glAttachShader(p.program, p.fragment);
+  glLinkProgram(p.program);
   return p;
+}
+
+GLuint FinishProgram(const PendingProgram& p, const char* name, std::string& error) {
+  // One wait for the driver: a program links only if both shaders compiled, so their own status
+  // is asked only to say which failed.
+  GLint linked = 0;
+  glGetProgramiv(p.program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    if (!Compiled(p.vertex)) {
+      error = std::string(name) + " vertex shader: " + CompileLog(p.vertex);
+    } else if (!Compiled(p.fragment)) {
+      error = std::string(name) + " fragment shader: " + CompileLog(p.fragment);
+    } else {
+      char log[2048] = {};
+      glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+      error = std::string(name) + " program: " + log;
+    }
+  }
+  // Attached shaders go with their program: deleted now, freed when it is.
+  glDeleteShader(p.vertex);
+  glDeleteShader(p.fragment);
+  if (linked) return p.program;
+  glDeleteProgram(p.program);
+  return 0;
+}
+
+GLuint LinkProgram(const char* vs, const char* fs, const char* name, std::string& error) {
+  return FinishProgram(StartProgram(vs, fs), name, error);
 }
 
 // ---- streamed buffers ---------------------------------------------------------------------------

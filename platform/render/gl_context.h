@@ -1,6 +1,6 @@
 // gl_context.h: the renderer's GL plumbing: programs, streamed buffers and the read-back.
 //
-// Every pass builds its programs with LinkProgram and streams its per-frame data through a
+// Every pass builds its programs with LinkProgram (or StartProgram, then FinishProgram) and streams its per-frame data through a
 // StreamBuffer, which keeps its store and grows it by doubling, so that a steady frame allocates
 // nothing on either side; it is written once a frame, before that frame's draws.
 // OffscreenTarget and ReadPixels (declared in renderer.h) live in gl_context.cpp too.
@@ -22,7 +22,17 @@ namespace hs::render {
 // does nothing where the C library has no such settings.
 void KeepFreedHeapMapped() noexcept;
 
-// A linked program from two sources, or 0 with the reason in `error` (which names `name`).
+// A program whose sources are compiled and linked, its result not asked for yet. Asking (any
+// status query) waits for the driver, which in a browser works in another process: starting every
+// program before asking about any lets that work overlap the caller's own.
+struct PendingProgram {
+  GLuint program = 0, vertex = 0, fragment = 0;
+};
+[[nodiscard]] PendingProgram StartProgram(const char* vertexSource, const char* fragmentSource);
+// The linked program, or 0 with the reason in `error` (which names `name` and the stage that failed).
+[[nodiscard]] GLuint FinishProgram(const PendingProgram& pending, const char* name, std::string& error);
+
+// Both at once: a linked program from two sources, or 0 with the reason in `error`.
 [[nodiscard]] GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* name,
                                  std::string& error);
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "platform/camera/camera.h"
 #include "platform/effects/cutout_mask.h"
@@ -50,34 +51,66 @@ bool IsWorldAnchored(const Canvas& canvas) {
 
 // ---- set-up -------------------------------------------------------------------------------------
 
-bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error) {
+bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error, const std::function<void()>& meanwhile) {
+  // The programs first, asked about last: the driver compiles them while the caller's work and
+  // the glyphs are done here.
+  PendingProgram pending[shaders::kUiFamilyCount];
+  for (int family = 0; family < shaders::kUiFamilyCount; ++family)
+    pending[family] = StartProgram(shaders::kUiVertex, shaders::UiSource(family).c_str());
+  glFlush();  // a browser sends its GL commands on only when asked to, or at its next wait
+  if (meanwhile) meanwhile();
+  SetUpQuads();
+  const bool atlasReady = SetUpAtlas(fontData, error);
+  bool linked = true;
   for (int family = 0; family < shaders::kUiFamilyCount; ++family) {
+    // Every program is finished, even after a failure, so that none is left half made.
+    std::string programError;
     UiProgram& p = programs_[family];
-    p.id = LinkProgram(shaders::kUiVertex, shaders::UiSource(family).c_str(), "ui", error);
-    if (!p.id) return false;
+    p.id = FinishProgram(pending[family], "ui", programError);
+    if (!p.id) {
+      if (linked && atlasReady) error = programError;
+      linked = false;
+      continue;
+    }
     p.screen = glGetUniformLocation(p.id, "uScreen");
     p.atlas = glGetUniformLocation(p.id, "uAtlas");
     p.pixel = glGetUniformLocation(p.id, "uPixel");
   }
+  // After the programs' result, which waits for the driver: the upload of the glyphs' rows then
+  // goes on while the caller carries on, up to the first frame.
+  if (atlasReady) CreateAtlasTexture();
+  return atlasReady && linked;
+}
 
+void HudPass::SetUpQuads() {
   // One vertex stream and a fixed index buffer of quads.
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   buffer_.Create();
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   for (GLuint a = 0; a < 6; ++a) glEnableVertexAttribArray(a);
-  std::vector<uint16_t> idx;
-  idx.reserve(kMaxQuadsPerBatch * 6);
-  for (int q = 0; q < kMaxQuadsPerBatch; ++q) {
+  // Written into a plain array: a vector's push_back is a call per index where the browser build
+  // does not inline it.
+  constexpr size_t kIndexCount = static_cast<size_t>(kMaxQuadsPerBatch) * 6;
+  const std::unique_ptr<uint16_t[]> idx(new uint16_t[kIndexCount]);
+  for (size_t q = 0; q < static_cast<size_t>(kMaxQuadsPerBatch); ++q) {
     const auto b = static_cast<uint16_t>(q * 4);
-    for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<uint16_t>(b + k));
+    uint16_t* quad = &idx[q * 6];
+    quad[0] = b;
+    quad[1] = static_cast<uint16_t>(b + 1);
+    quad[2] = static_cast<uint16_t>(b + 2);
+    quad[3] = b;
+    quad[4] = static_cast<uint16_t>(b + 2);
+    quad[5] = static_cast<uint16_t>(b + 3);
   }
   glGenBuffers(1, &indices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kIndexCount * sizeof(uint16_t)), idx.get(), GL_STATIC_DRAW);
   glBindVertexArray(0);
+}
 
-  // The atlas: the sprites' places (icons are painted as they are first used), then the glyphs.
+bool HudPass::SetUpAtlas(const std::vector<unsigned char>& fontData, std::string& error) {
+  // The sprites' places (icons are painted as they are first used), then the glyphs.
   if (!sprites_.Reserve(atlas_)) {
     error = "the sprite atlas is full";
     return false;
@@ -87,8 +120,13 @@ bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error) {
     error = "the HUD font: " + fontError;
     return false;
   }
-  (void)sprites_.StyleFor("coin");  // painted now: the coins flying into the HUD draw the icon itself
+  // The flying coins' icon: its place now, its pixels when the first coin flies (FlyingCoinIcon)
+  // or PaintNext comes to it; the boot screen has no coins.
   coin_ = sprites_.Icon("coin");
+  return true;
+}
+
+void HudPass::CreateAtlasTexture() {
   atlas_.MarkDirty({0, 0, atlas_.width(), atlas_.usedHeight()});  // the white block and the glyphs
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -100,7 +138,6 @@ bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return true;
 }
 
 const SpriteStyle& HudPass::StyleFor(std::string_view name) {
@@ -390,9 +427,18 @@ void HudPass::DrawUiParticles(Engine& engine) {
       const Vec2 q = p.position;
       Quad({Vec2{q.x - half, q.y - half}, Vec2{q.x + half, q.y - half}, Vec2{q.x + half, q.y + half},
             Vec2{q.x - half, q.y + half}},
-           coin_ ? *coin_ : sprites_.white(), {c.r, c.g, c.b, c.a}, shaders::kUiTexture, 0, {half, half}, 0, 1);
+           FlyingCoinIcon(), {c.r, c.g, c.b, c.a}, shaders::kUiTexture, 0, {half, half}, 0, 1);
     }
   });
+}
+
+const AtlasRegion& HudPass::FlyingCoinIcon() {
+  if (!coin_) return sprites_.white();
+  if (!coinPainted_) {
+    (void)sprites_.StyleFor("coin");  // paints it, if PaintNext has not yet
+    coinPainted_ = true;
+  }
+  return *coin_;
 }
 
 void HudPass::UploadAtlas() {

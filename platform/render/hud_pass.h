@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,12 +49,18 @@ class HudPass {
   HudPass& operator=(const HudPass&) = delete;
 
   // Reserves the icons' places and copies the font into the atlas, then uploads what is in use.
-  [[nodiscard]] bool Init(std::vector<unsigned char> fontData, std::string& error);
+  // `meanwhile` (if given) runs while the driver compiles the programs.
+  [[nodiscard]] bool Init(std::vector<unsigned char> fontData, std::string& error,
+                          const std::function<void()>& meanwhile = {});
   // `screenW` x `screenH` is the engine's screen; `pixelScale` framebuffer pixels per screen pixel.
   void Build(Engine& engine, const Camera* camera, const std::string& overlay, int screenW, int screenH);
   void Draw(int screenW, int screenH, float pixelScale, FrameStats& stats);
 
  private:
+  void SetUpQuads();
+  // The atlas's icon places and glyphs on this side, then its texture.
+  [[nodiscard]] bool SetUpAtlas(const std::vector<unsigned char>& fontData, std::string& error);
+  void CreateAtlasTexture();
   struct Vertex {
     float x, y, u, v;
     uint8_t rgba[4];
@@ -72,6 +79,8 @@ class HudPass {
   void DrawWorldCanvases(const UISystem& ui, const Camera& camera);
   void DrawScreenCanvases(const UISystem& ui, const Camera* camera, int screenW, int screenH);
   void DrawUiParticles(Engine& engine);
+  // The icon the flying coins draw, painted the first time one is asked for.
+  [[nodiscard]] const AtlasRegion& FlyingCoinIcon();
   void DrawImage(const Image& image, const UISystem& ui, bool pressed);
   void DrawBadge(const SpriteStyle& style, const Affine2D& f, const Rect& r, float alpha, float grey, float bright);
   void DrawLabel(const Label& label);
@@ -91,10 +100,11 @@ class HudPass {
   StreamBuffer buffer_;
 
   // Icons, the white block and the glyphs use some 450 rows; the rest is room for more glyphs.
-  Atlas atlas_{1024, 1024};
+  Atlas atlas_{1024, 1024, 512};
   Font font_;
   SpriteBook sprites_;
   const AtlasRegion* coin_ = nullptr;
+  bool coinPainted_ = false;
   int64_t framesBuilt_ = 0;
 
   // Reused every frame.

@@ -25,23 +25,25 @@ struct Renderer::Impl {
   FigureTable figures;
   TrailSet trails;
 
-  bool InitHud(std::vector<unsigned char> fontData, std::string& error) {
-    if (!hud.Init(std::move(fontData), error)) return false;
-    return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
+  // No glGetError here: it would wait for the driver to finish the atlas's upload, which a browser
+  // does in another process while the front end goes on. An error in it is told by InitScene's.
+  bool InitHud(std::vector<unsigned char> fontData, std::string& error, const std::function<void()>& meanwhile) {
+    return hud.Init(std::move(fontData), error, meanwhile);
   }
   // The passes a frame with a camera needs: a dozen shader programs, a good part of the start-up.
   bool InitScene(std::string& error) {
     if (!scene.Init(error) || !particles.Init(error) || !scaled.Init(error)) return false;
-    return glGetError() == GL_NO_ERROR || (error = "GL error while setting up the scene", false);
+    return glGetError() == GL_NO_ERROR || (error = "GL error while setting up the renderer", false);
   }
 };
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::CreateHudFirst(std::vector<unsigned char> font, std::string& error) {
+std::unique_ptr<Renderer> Renderer::CreateHudFirst(std::vector<unsigned char> font, std::string& error,
+                                                   const std::function<void()>& meanwhile) {
   auto impl = std::make_unique<Impl>();
-  if (!impl->InitHud(std::move(font), error)) return nullptr;
+  if (!impl->InitHud(std::move(font), error, meanwhile)) return nullptr;
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,10 @@ class Renderer {
   // A renderer set up only for the HUD, for a front end that shows its first frame (the loading
   // screen, which has no camera) before compiling the scene's programs: it calls FinishSetUp
   // once that frame is on screen. A frame with a camera before then finishes the set-up itself.
-  [[nodiscard]] static std::unique_ptr<Renderer> CreateHudFirst(std::vector<unsigned char> font, std::string& error);
+  // `meanwhile`, if given, runs once the HUD's programs are handed to the driver and before their
+  // result is asked for: a browser compiles them in another process, beside the caller's own work.
+  [[nodiscard]] static std::unique_ptr<Renderer> CreateHudFirst(std::vector<unsigned char> font, std::string& error,
+                                                                const std::function<void()>& meanwhile = {});
   // Sets up the scene, particle and scaling passes if not done yet. False with the reason in
   // `error` when a shader does not compile (then, or in the frame that needed them).
   [[nodiscard]] bool FinishSetUp(std::string& error);

@@ -111,17 +111,35 @@ uint64_t ShadowOwner(const MeshRenderer& part, const Figure* fig) {
 
 // ---- set-up -------------------------------------------------------------------------------------
 
-bool ScenePass::LinkPrograms(std::string& error) {
-  full_.id = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error);
-  if (!full_.id) return false;
+ScenePass::PendingPrograms ScenePass::StartPrograms() {
+  PendingPrograms pending;
+  pending[0] = StartProgram(shaders::kMeshVertex, shaders::kMeshFragment);
   for (int pattern = 0; pattern < shaders::kPatternCount; ++pattern) {
     const std::string vs = shaders::LitSource(shaders::kLitVertex, pattern);
     const std::string fs = shaders::LitSource(shaders::kLitFragment, pattern);
-    lit_[pattern].id = LinkProgram(vs.c_str(), fs.c_str(), "lit", error);
-    if (!lit_[pattern].id) return false;
+    pending[1 + pattern] = StartProgram(vs.c_str(), fs.c_str());
   }
-  shadowProgram_ = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
-  if (!shadowProgram_) return false;
+  pending[kPrograms - 1] = StartProgram(shaders::kShadowVertex, shaders::kShadowFragment);
+  return pending;
+}
+
+bool ScenePass::FinishPrograms(const PendingPrograms& pending, std::string& error) {
+  GLuint* ids[kPrograms];
+  ids[0] = &full_.id;
+  for (int pattern = 0; pattern < shaders::kPatternCount; ++pattern) ids[1 + pattern] = &lit_[pattern].id;
+  ids[kPrograms - 1] = &shadowProgram_;
+  bool linked = true;
+  for (int i = 0; i < kPrograms; ++i) {
+    // All are finished, even after a failure; the first failure is the one told.
+    const char* name = i == 0 ? "mesh" : i == kPrograms - 1 ? "shadow" : "lit";
+    std::string programError;
+    *ids[i] = FinishProgram(pending[i], name, programError);
+    if (!*ids[i] && linked) {
+      error = programError;
+      linked = false;
+    }
+  }
+  if (!linked) return false;
   auto locate = [](Program* p) {
     p->viewProj = glGetUniformLocation(p->id, "uViewProj");
     p->torus = glGetUniformLocation(p->id, "uTorus");
@@ -200,9 +218,12 @@ void ScenePass::BuildShapes() {
 }
 
 bool ScenePass::Init(std::string& error) {
-  if (!LinkPrograms(error)) return false;
+  // Every program is started before any is asked about, and the shapes are built meanwhile: the
+  // driver (in a browser, another process) compiles while this thread makes the meshes.
+  const PendingPrograms pending = StartPrograms();
+  glFlush();  // a browser sends its GL commands on only when asked to, or at its next wait
   BuildShapes();
-  return true;
+  return FinishPrograms(pending, error);
 }
 
 // ---- collecting ---------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 // Needs a current GL ES 3.0 context.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -79,7 +80,10 @@ class ScenePass {
   };
   enum Pass { kOpaque = 0, kSeeThrough = 1 };
 
-  [[nodiscard]] bool LinkPrograms(std::string& error);
+  static constexpr int kPrograms = shaders::kPatternCount + 2;  // the full program, one per pattern, shadows
+  using PendingPrograms = std::array<PendingProgram, kPrograms>;
+  [[nodiscard]] PendingPrograms StartPrograms();
+  [[nodiscard]] bool FinishPrograms(const PendingPrograms& pending, std::string& error);
   void BuildShapes();
   void NoteBodies(const FigureTable& figures);
   void AddPart(const MeshRenderer& part, const SceneView& view, const FigureTable& figures, TrailSet& trails);

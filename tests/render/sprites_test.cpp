@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,7 +93,7 @@ TEST(SpriteBook, IconsArePaintedWhenFirstUsedAndEndTheSameAsPaintedAtOnce) {
   while (some.PaintNext()) ++painted;
   EXPECT_GT(painted, 0);
   EXPECT_EQ(centreAlpha(coin), 255);
-  EXPECT_EQ(eager.pixels(), lazy.pixels());
+  EXPECT_TRUE(std::ranges::equal(eager.pixels(), lazy.pixels()));
 }
 
 // The icon names of the content files in `dir` ("icon" and "icons" at any depth). The project ships

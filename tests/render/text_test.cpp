@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <tuple>
 
 namespace hs::render {
 namespace {
@@ -195,6 +197,32 @@ TEST(AtlasTest, RegionsNeverOverlapAndStayInside) {
     }
   }
   EXPECT_FALSE(atlas.Allocate(200, 10).has_value());
+}
+
+// An atlas that makes its rows as regions need them packs exactly as one made whole, keeps what
+// was written when it adds rows, and still ends at its height.
+TEST(AtlasTest, RowsMadeLaterKeepTheirPixelsAndTheSamePacking) {
+  Atlas whole(64, 128), grown(64, 128, 8);
+  EXPECT_EQ(grown.pixels().size(), 64u * 8 * 4);
+  std::optional<AtlasRegion> first;
+  int regions = 0;
+  while (true) {
+    const auto a = whole.Allocate(30, 11), b = grown.Allocate(30, 11);
+    ASSERT_EQ(a.has_value(), b.has_value());
+    if (!a) break;
+    ++regions;
+    EXPECT_EQ(std::tie(b->x, b->y, b->w, b->h), std::tie(a->x, a->y, a->w, a->h)) << regions;
+    EXPECT_EQ(b->v1, a->v1) << "texture coordinates are shares of the whole height";
+    ASSERT_LE(static_cast<size_t>(b->y + b->h) * 64 * 4, grown.pixels().size()) << "a region past the rows made";
+    grown.Pixel(b->x + b->w - 1, b->y + b->h - 1)[0] = 7;  // the region's last pixel is writable
+    if (!first) {
+      first = b;
+      grown.Pixel(first->x, first->y)[3] = 200;
+    }
+  }
+  EXPECT_GT(regions, 8);
+  EXPECT_EQ(grown.Pixel(first->x, first->y)[3], 200) << "the first region's pixel was lost when rows were added";
+  EXPECT_LE(grown.pixels().size(), 64u * 128 * 4) << "rows past the atlas's height";
 }
 
 }  // namespace
