@@ -92,7 +92,7 @@ struct App {
   bool persistAsked = false, persisted = false;
   bool wasFinished = false, savedNoteDue = false;
   uint64_t framesDrawn = 0;
-  bool startFinished = false;  // FinishStart has run
+  bool startAsked = false;  // FinishStart is on its way
 };
 
 App* g_app = nullptr;
@@ -178,20 +178,25 @@ void UpdateWakeLock(App& app, double now) {
   app.wasFinished = view.finished;
 }
 
-// What the start left for after the first frame: the scene's shader programs. False (the page told
-// why, the frame loop stopped) when they do not compile.
-bool FinishStart(App& app) {
-  app.startFinished = true;
+// What the start left for after the first frame: the scene's shader programs. When they do not
+// compile, the page is told why and the frame loop stops.
+void FinishStart(void* /*unused*/) {
   std::string error;
-  if (app.renderer->FinishSetUp(error)) return true;
+  if (g_app->renderer->FinishSetUp(error)) return;
   ShowError("renderer: " + error);
   emscripten_cancel_main_loop();
-  return false;
 }
 
 void Frame() {
   App& app = *g_app;
-  if (app.framesDrawn > 0 && !app.startFinished && !FinishStart(app)) return;
+  // The frame after the first asks for FinishStart in a task of its own: asked from a frame, a task
+  // runs after the page has painted that frame, so the cover's "Tap to play" shows before the
+  // compile (a tenth of a second and more) holds the thread. A level shown before then sets the
+  // programs up itself (Renderer::Render).
+  if (app.framesDrawn > 0 && !app.startAsked) {
+    app.startAsked = true;
+    emscripten_async_call(FinishStart, nullptr, 0);
+  }
   const double now = emscripten_get_now() / 1000.0;
   app.pacer.SetRate(app.engine.clock().targetFrameRate);
   if (!app.pacer.Due(now)) return;  // a fast screen's extra refresh: no frame
@@ -426,7 +431,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
   emscripten_set_main_loop(Frame, 0, EM_FALSE);
   // The first frame now rather than at the next animation frame: it reaches the screen with the
-  // browser's next frame either way, and the scene's set-up (FinishStart) comes one frame sooner.
+  // browser's next frame either way.
   Frame();
   return 1;
 }
