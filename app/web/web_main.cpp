@@ -39,7 +39,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/common/dynamic_resolution.h"
@@ -93,7 +92,7 @@ struct App {
   bool persistAsked = false, persisted = false;
   bool wasFinished = false, savedNoteDue = false;
   uint64_t framesDrawn = 0;
-  bool startFinished = false;  // FinishStart has run
+  bool startAsked = false;  // FinishStart is on its way
 };
 
 App* g_app = nullptr;
@@ -179,20 +178,25 @@ void UpdateWakeLock(App& app, double now) {
   app.wasFinished = view.finished;
 }
 
-// What the start left for after the first frame: the scene's shader programs. False (the page told
-// why, the frame loop stopped) when they do not compile.
-bool FinishStart(App& app) {
-  app.startFinished = true;
+// What the start left for after the first frame: the scene's shader programs. When they do not
+// compile, the page is told why and the frame loop stops.
+void FinishStart(void* /*unused*/) {
   std::string error;
-  if (app.renderer->FinishSetUp(error)) return true;
+  if (g_app->renderer->FinishSetUp(error)) return;
   ShowError("renderer: " + error);
   emscripten_cancel_main_loop();
-  return false;
 }
 
 void Frame() {
   App& app = *g_app;
-  if (app.framesDrawn > 0 && !app.startFinished && !FinishStart(app)) return;
+  // The frame after the first asks for FinishStart in a task of its own: asked from a frame, a task
+  // runs after the page has painted that frame, so the cover's "Tap to play" shows before the
+  // compile (a tenth of a second and more) holds the thread. A level shown before then sets the
+  // programs up itself (Renderer::Render).
+  if (app.framesDrawn > 0 && !app.startAsked) {
+    app.startAsked = true;
+    emscripten_async_call(FinishStart, nullptr, 0);
+  }
   const double now = emscripten_get_now() / 1000.0;
   app.pacer.SetRate(app.engine.clock().targetFrameRate);
   if (!app.pacer.Due(now)) return;  // a fast screen's extra refresh: no frame
@@ -305,19 +309,24 @@ void SaveReplay(App& app) {
 }
 
 // What the start makes before the save is back: the context, the content and the HUD's renderer
-// need nothing from it, so main() makes them while IndexedDB reads the save folder (its reads run
-// beside this; their answers wait for it).
+// need nothing from it, so they are made while IndexedDB reads the save folder. That read runs
+// beside this thread but needs it for each of its answers, so the work comes in two tasks and the
+// read's answers come in between: main() takes the context, hands the HUD's programs to the
+// browser (which compiles them in its GPU process) and loads the content; the task after it sets
+// up the rest of the HUD, the programs compiled by then.
 struct Prepared {
-  bool ok = false;  // false: the page has been told what failed
+  int stepsDone = 0;    // of the two
+  bool failed = false;  // the page has been told what failed
   int canvasWidth = 0, canvasHeight = 0;
   std::shared_ptr<const hs::game::GameContent> content;
   std::unique_ptr<hs::render::Renderer> renderer;
 };
-std::optional<Prepared> g_prepared;
+Prepared g_prepared;
 
-void Prepare() {
-  g_prepared.emplace();
-  Prepared& p = *g_prepared;
+void StartPreparing() {
+  Prepared& p = g_prepared;
+  if (p.stepsDone > 0 || p.failed) return;
+  p.stepsDone = 1;
   // The canvas gets its size before the context: the drawing buffer (multisampled, at a phone's
   // three pixels per CSS pixel) is then made once rather than made small and made again. The page
   // has made both already while the game's files downloaded (index.html): the context below is
@@ -340,26 +349,32 @@ void Prepare() {
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
   if (ctx <= 0) {
     ShowError("this browser has no WebGL 2");
+    p.failed = true;
     return;
   }
   emscripten_webgl_make_context_current(ctx);
-
   // The first frame (the boot screen) needs only the HUD: the scene's programs are compiled in the
-  // frame after it (FinishStart). The content loads while the browser compiles the HUD's.
-  std::optional<std::variant<hs::game::GameContent, hs::game::ContentError>> loaded;
-  std::string error;
-  p.renderer = hs::render::Renderer::CreateHudFirst(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error,
-                                                    [&loaded] { loaded = hs::game::LoadContent(kContentDir); });
-  if (auto* err = loaded ? std::get_if<hs::game::ContentError>(&*loaded) : nullptr) {
+  // frame after it (FinishStart).
+  p.renderer = hs::render::Renderer::StartHudFirst();
+  auto loaded = hs::game::LoadContent(kContentDir);
+  if (auto* err = std::get_if<hs::game::ContentError>(&loaded)) {
     ShowError("bad content: " + err->message);
+    p.failed = true;
     return;
   }
-  if (!p.renderer || !loaded) {
+  p.content = std::make_shared<const hs::game::GameContent>(std::get<hs::game::GameContent>(std::move(loaded)));
+}
+
+void FinishPreparing() {
+  StartPreparing();
+  Prepared& p = g_prepared;
+  if (p.stepsDone > 1 || p.failed) return;
+  p.stepsDone = 2;
+  std::string error;
+  if (!p.renderer->FinishHud(ReadFile(std::string(kContentDir) + "/fonts/hud_font.sdf"), error)) {
     ShowError("renderer: " + error);
-    return;
+    p.failed = true;
   }
-  p.content = std::make_shared<const hs::game::GameContent>(std::get<hs::game::GameContent>(std::move(*loaded)));
-  p.ok = true;
 }
 
 }  // namespace
@@ -369,10 +384,9 @@ extern "C" {
 // Called by the page once the save folder has been read back from IndexedDB.
 EMSCRIPTEN_KEEPALIVE int hs_start() {
   if (g_app) return 1;
-  if (!g_prepared) Prepare();  // main() prepares; this is for a page that calls it on its own
-  if (!g_prepared->ok) return 0;
-  Prepared prepared = std::move(*g_prepared);
-  g_prepared.reset();
+  FinishPreparing();  // if the save came back before the task that does it
+  if (g_prepared.failed) return 0;
+  Prepared prepared = std::move(g_prepared);
 
   g_app = new App();
   App& app = *g_app;
@@ -417,7 +431,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
   emscripten_set_main_loop(Frame, 0, EM_FALSE);
   // The first frame now rather than at the next animation frame: it reaches the screen with the
-  // browser's next frame either way, and the scene's set-up (FinishStart) comes one frame sooner.
+  // browser's next frame either way.
   Frame();
   return 1;
 }
@@ -572,6 +586,7 @@ int main() {
       else Module._hs_start();
     });
   });
-  Prepare();
+  StartPreparing();
+  emscripten_async_call([](void*) { FinishPreparing(); }, nullptr, 0);
   return 0;
 }

@@ -5,7 +5,9 @@
 //
 // Each load is a new browser context (nothing cached, an empty IndexedDB) fetching from a local
 // server; the figure is performance.now() (from the start of navigation) when a frame-by-frame
-// poll first sees a frame drawn: the game's frame counter above 0, the bare page's likewise.
+// poll first sees a frame drawn: the game's frame counter above 0, the bare page's likewise. The
+// game's page also prints when its cover first offers "Tap to play" (the same poll), the wait a
+// player sees: until then the cover hides the canvas.
 import path from 'node:path';
 import { root, serve, launch, phone, median } from './common.mjs';
 
@@ -16,32 +18,42 @@ const server = await serve({ '/': webDir, '/bare/': path.join(root, 'bench/brows
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch();
 
-async function firstFrame(url, counter) {
+// The time of the first frame, and with `ready` (an expression) also the time it first holds, both
+// seen by one poll in the page (a second poll set up after the first answered would come late).
+async function firstFrame(url, counter, ready) {
   const context = await browser.newContext(phone(ratio));
   try {
     const page = await context.newPage();
     await page.goto(url, { waitUntil: 'commit' });
-    const t = await page.waitForFunction((expr) => {
-      try { return eval(expr) > 0 ? performance.now() : false; } catch { return false; }
-    }, counter, { polling: 'raf', timeout: 120_000 });
-    return await t.jsonValue();
+    const seen = await page.waitForFunction(([frames, shown]) => {
+      const holds = (e) => { try { return !!eval(e); } catch { return false; } };
+      const t = (window.__firstFrameTimes ||= {});
+      if (t.frame === undefined && holds(`(${frames}) > 0`)) t.frame = performance.now();
+      if (shown && t.ready === undefined && holds(shown)) t.ready = performance.now();
+      return t.frame !== undefined && (!shown || t.ready !== undefined) ? t : false;
+    }, [counter, ready || null], { polling: 'raf', timeout: 120_000 });
+    const t = await seen.jsonValue();
+    return ready ? [t.frame, t.ready] : t.frame;
   } finally {
     await context.close();
   }
 }
 
 try {
+  const gameFrames = 'window.Module && Module._hs_frame_count && Module._hs_frame_count()';
+  const tapToPlay = 'window.hoopsiege && window.hoopsiege.ready()';
   await firstFrame(`${base}/bare/bare_webgl.html`, 'window.bareFrames');  // warm-up
-  await firstFrame(`${base}/`, 'window.Module && Module._hs_frame_count && Module._hs_frame_count()');
+  await firstFrame(`${base}/`, gameFrames, tapToPlay);
   const rows = [];
   for (let i = 1; i <= pairs; ++i) {
     const bare = await firstFrame(`${base}/bare/bare_webgl.html`, 'window.bareFrames');
-    const game = await firstFrame(`${base}/`, 'window.Module && Module._hs_frame_count && Module._hs_frame_count()');
-    rows.push({ game, bare, ratio: game / bare });
-    console.log(`pair ${i}: game ${game.toFixed(1)} ms, bare WebGL 2 page ${bare.toFixed(1)} ms, ratio ${(game / bare).toFixed(2)}`);
+    const [game, ready] = await firstFrame(`${base}/`, gameFrames, tapToPlay);
+    rows.push({ game, ready, bare, ratio: game / bare });
+    console.log(`pair ${i}: game ${game.toFixed(1)} ms ("Tap to play" ${ready.toFixed(1)} ms), bare WebGL 2 page ${bare.toFixed(1)} ms,` +
+                ` ratio ${(game / bare).toFixed(2)}`);
   }
-  console.log(`median: game ${median(rows.map((r) => r.game)).toFixed(1)} ms, bare page ${median(rows.map((r) => r.bare)).toFixed(1)} ms,` +
-              ` ratio (median of pairs) ${median(rows.map((r) => r.ratio)).toFixed(2)}`);
+  console.log(`median: game ${median(rows.map((r) => r.game)).toFixed(1)} ms ("Tap to play" ${median(rows.map((r) => r.ready)).toFixed(1)} ms),` +
+              ` bare page ${median(rows.map((r) => r.bare)).toFixed(1)} ms, ratio (median of pairs) ${median(rows.map((r) => r.ratio)).toFixed(2)}`);
 } finally {
   await browser.close();
   server.close();

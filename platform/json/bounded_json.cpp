@@ -1,4 +1,4 @@
-// bounded_json.cpp: the checking walk before a parse, and short quotes for messages.
+// bounded_json.cpp: a parse that checks as it goes, and short quotes for messages.
 #include "platform/json/bounded_json.h"
 
 #include <cmath>
@@ -24,39 +24,41 @@ constexpr int kNumberOverflow = 406;
   return true;
 }
 
-// Walks the text's events, keeping only the path to the current value; stops at the first fault.
-class Checker final : public json::json_sax_t {
+// Walks the text's events, keeping only the path to the current value, and builds the value from
+// them as nlohmann's own parse does (its DOM builder, fed the same events): one pass over the text
+// rather than a check and then a parse. Stops at the first fault.
+class CheckedBuilder final : public json::json_sax_t {
  public:
-  explicit Checker(int maxDepth) : maxDepth_(maxDepth) {}
+  CheckedBuilder(int maxDepth, json& root) : maxDepth_(maxDepth), dom_(root, /*allow_exceptions=*/false) {}
 
-  bool null() override { return Scalar(); }
-  bool boolean(bool) override { return Scalar(); }
-  bool number_integer(number_integer_t) override { return Scalar(); }
-  bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+  bool null() override { return Scalar() && dom_.null(); }
+  bool boolean(bool value) override { return Scalar() && dom_.boolean(value); }
+  bool number_integer(number_integer_t value) override { return Scalar() && dom_.number_integer(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Scalar() && dom_.number_unsigned(value); }
   bool number_float(number_float_t value, const string_t& text) override {
     if (!(std::fabs(value) < kFloatBound)) {
       return Fail(Where() + "the number " + std::string(text.substr(0, 40)) + " is out of range for a float");
     }
-    return Scalar();
+    return Scalar() && dom_.number_float(value, text);
   }
-  bool string(string_t&) override { return Scalar(); }
-  bool binary(binary_t&) override { return Scalar(); }
-  bool start_object(std::size_t) override { return Open(false); }
+  bool string(string_t& value) override { return Scalar() && dom_.string(value); }
+  bool binary(binary_t& value) override { return Scalar() && dom_.binary(value); }
+  bool start_object(std::size_t size) override { return Open(false) && dom_.start_object(size); }
   bool key(string_t& key) override {
     Frame& frame = frames_.back();
     frame.key = IsPlainName(key) && key.size() <= 48 ? key : QuoteForMessage(key);
-    return true;
+    return dom_.key(key);
   }
-  bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(true); }
-  bool end_array() override { return Close(); }
-  bool parse_error(std::size_t position, const std::string&, const json::exception& error) override {
+  bool end_object() override { return Close() && dom_.end_object(); }
+  bool start_array(std::size_t size) override { return Open(true) && dom_.start_array(size); }
+  bool end_array() override { return Close() && dom_.end_array(); }
+  bool parse_error(std::size_t position, const std::string& token, const json::exception& error) override {
     if (problem_.empty()) {
       problem_ = error.id == kNumberOverflow
                      ? Where() + "the number ending at byte " + std::to_string(position) + " is too large for any float"
                      : "not valid JSON (error at byte " + std::to_string(position) + ")";
     }
-    return false;
+    return dom_.parse_error(position, token, error);
   }
 
   [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
@@ -111,6 +113,7 @@ class Checker final : public json::json_sax_t {
   int maxDepth_;
   std::vector<Frame> frames_;
   std::string problem_;
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
 };
 
 }  // namespace
@@ -123,13 +126,13 @@ BoundedJson ParseBoundedJson(std::string_view text, const JsonLimits& limits) {
                   " bytes)";
     return out;
   }
-  Checker checker(limits.maxDepth);
-  if (!json::sax_parse(text.begin(), text.end(), &checker)) {
-    out.problem = checker.problem().empty() ? "not valid JSON" : checker.problem();
+  json value;
+  CheckedBuilder builder(limits.maxDepth, value);
+  if (!json::sax_parse(text.begin(), text.end(), &builder)) {
+    out.problem = builder.problem().empty() ? "not valid JSON" : builder.problem();
     return out;
   }
-  out.value = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (out.value.is_discarded()) out.problem = "not valid JSON";
+  out.value = std::move(value);
   return out;
 }
 

@@ -2,9 +2,9 @@
 // only after checking that it is small and shallow enough to handle safely.
 //
 // nlohmann's DOM is recursive: copying, comparing or printing a value nested 100,000 lists deep
-// overflows the stack, and a file of gigabytes would be held whole in memory. So a text is first
-// walked with the SAX interface, which keeps no tree and stops at the first fault, and only a text
-// that passes is parsed into a value. The walk refuses:
+// overflows the stack, and a file of gigabytes would be held whole in memory. So a text is walked
+// with the SAX interface, which stops at the first fault, and the value is built from the walk's
+// events as they pass: nothing past a limit is ever built. The walk refuses:
 //   - a text longer than the caller's byte limit,
 //   - nesting deeper than the caller's depth limit,
 //   - a number no float can hold (every number the game keeps is a float or an int), and

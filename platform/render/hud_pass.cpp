@@ -51,14 +51,18 @@ bool IsWorldAnchored(const Canvas& canvas) {
 
 // ---- set-up -------------------------------------------------------------------------------------
 
-bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error, const std::function<void()>& meanwhile) {
-  // The programs first, asked about last: the driver compiles them while the caller's work and
-  // the glyphs are done here.
-  PendingProgram pending[shaders::kUiFamilyCount];
+void HudPass::StartPrograms() {
+  if (programsStarted_) return;
+  programsStarted_ = true;
   for (int family = 0; family < shaders::kUiFamilyCount; ++family)
-    pending[family] = StartProgram(shaders::kUiVertex, shaders::UiSource(family).c_str());
+    pending_[family] = StartProgram(shaders::kUiVertex, shaders::UiSource(family).c_str());
   glFlush();  // a browser sends its GL commands on only when asked to, or at its next wait
-  if (meanwhile) meanwhile();
+}
+
+bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error) {
+  // The programs first, asked about last: the driver compiles them while the glyphs are read
+  // (and, after StartPrograms, while the caller did its own work).
+  StartPrograms();
   SetUpQuads();
   const bool atlasReady = SetUpAtlas(fontData, error);
   bool linked = true;
@@ -66,7 +70,7 @@ bool HudPass::Init(std::vector<unsigned char> fontData, std::string& error, cons
     // Every program is finished, even after a failure, so that none is left half made.
     std::string programError;
     UiProgram& p = programs_[family];
-    p.id = FinishProgram(pending[family], "ui", programError);
+    p.id = FinishProgram(pending_[family], "ui", programError);
     if (!p.id) {
       if (linked && atlasReady) error = programError;
       linked = false;

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,9 +48,9 @@ class HudPass {
   HudPass& operator=(const HudPass&) = delete;
 
   // Reserves the icons' places and copies the font into the atlas, then uploads what is in use.
-  // `meanwhile` (if given) runs while the driver compiles the programs.
-  [[nodiscard]] bool Init(std::vector<unsigned char> fontData, std::string& error,
-                          const std::function<void()>& meanwhile = {});
+  // Hands the programs to the driver without waiting for them; Init does it if this was not called.
+  void StartPrograms();
+  [[nodiscard]] bool Init(std::vector<unsigned char> fontData, std::string& error);
   // `screenW` x `screenH` is the engine's screen; `pixelScale` framebuffer pixels per screen pixel.
   void Build(Engine& engine, const Camera* camera, const std::string& overlay, int screenW, int screenH);
   void Draw(int screenW, int screenH, float pixelScale, FrameStats& stats);
@@ -96,6 +95,8 @@ class HudPass {
     GLint screen = -1, atlas = -1, pixel = -1;
   };
   UiProgram programs_[shaders::kUiFamilyCount];  // by family
+  PendingProgram pending_[shaders::kUiFamilyCount];
+  bool programsStarted_ = false;
   GLuint vao_ = 0, indices_ = 0, texture_ = 0;
   StreamBuffer buffer_;
 

@@ -27,9 +27,7 @@ struct Renderer::Impl {
 
   // No glGetError here: it would wait for the driver to finish the atlas's upload, which a browser
   // does in another process while the front end goes on. An error in it is told by InitScene's.
-  bool InitHud(std::vector<unsigned char> fontData, std::string& error, const std::function<void()>& meanwhile) {
-    return hud.Init(std::move(fontData), error, meanwhile);
-  }
+  bool InitHud(std::vector<unsigned char> fontData, std::string& error) { return hud.Init(std::move(fontData), error); }
   // The passes a frame with a camera needs: a dozen shader programs, a good part of the start-up.
   bool InitScene(std::string& error) {
     if (!scene.Init(error) || !particles.Init(error) || !scaled.Init(error)) return false;
@@ -40,11 +38,21 @@ struct Renderer::Impl {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::CreateHudFirst(std::vector<unsigned char> font, std::string& error,
-                                                   const std::function<void()>& meanwhile) {
+std::unique_ptr<Renderer> Renderer::StartHudFirst() {
   auto impl = std::make_unique<Impl>();
-  if (!impl->InitHud(std::move(font), error, meanwhile)) return nullptr;
+  impl->hud.StartPrograms();
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+bool Renderer::FinishHud(std::vector<unsigned char> font, std::string& error) {
+  if (!hudReady_) hudReady_ = impl_->InitHud(std::move(font), error);
+  return hudReady_;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHudFirst(std::vector<unsigned char> font, std::string& error) {
+  auto renderer = StartHudFirst();
+  if (!renderer->FinishHud(std::move(font), error)) return nullptr;
+  return renderer;
 }
 
 std::unique_ptr<Renderer> Renderer::Create(std::vector<unsigned char> font, std::string& error) {
@@ -100,6 +108,7 @@ void Renderer::DrawScene(Engine& engine, const Camera& camera, const Viewport& v
 
 void Renderer::Render(Engine& engine, const Viewport& vp, int framebufferWidth, int framebufferHeight) {
   stats_ = {};
+  if (!hudReady_) return;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, framebufferWidth, framebufferHeight);
   glClearColor(0, 0, 0, 1);

@@ -29,7 +29,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,10 +65,13 @@ class Renderer {
   // A renderer set up only for the HUD, for a front end that shows its first frame (the loading
   // screen, which has no camera) before compiling the scene's programs: it calls FinishSetUp
   // once that frame is on screen. A frame with a camera before then finishes the set-up itself.
-  // `meanwhile`, if given, runs once the HUD's programs are handed to the driver and before their
-  // result is asked for: a browser compiles them in another process, beside the caller's own work.
-  [[nodiscard]] static std::unique_ptr<Renderer> CreateHudFirst(std::vector<unsigned char> font, std::string& error,
-                                                                const std::function<void()>& meanwhile = {});
+  [[nodiscard]] static std::unique_ptr<Renderer> CreateHudFirst(std::vector<unsigned char> font, std::string& error);
+  // CreateHudFirst in two steps, for a front end with work of its own to do in between:
+  // StartHudFirst hands the HUD's programs to the driver and returns (a browser compiles them in
+  // its GPU process, beside the page's own work); FinishHud reads the font and takes the programs,
+  // false with the reason in `error`. Nothing is drawn before FinishHud has succeeded.
+  [[nodiscard]] static std::unique_ptr<Renderer> StartHudFirst();
+  [[nodiscard]] bool FinishHud(std::vector<unsigned char> font, std::string& error);
   // Sets up the scene, particle and scaling passes if not done yet. False with the reason in
   // `error` when a shader does not compile (then, or in the frame that needed them).
   [[nodiscard]] bool FinishSetUp(std::string& error);
@@ -98,6 +100,7 @@ class Renderer {
   void DrawScene(Engine& engine, const Camera& camera, const Viewport& viewport);
 
   std::unique_ptr<Impl> impl_;
+  bool hudReady_ = false;    // FinishHud has succeeded
   bool sceneReady_ = false;  // the scene, particle and scaling passes are set up
   std::string setUpError_;   // why they could not be, when they could not
   FrameStats stats_;

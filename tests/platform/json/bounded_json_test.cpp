@@ -13,7 +13,9 @@ constexpr JsonLimits kSmall{1000, 3};
 
 TEST(BoundedJson, TextsWithinTheLimitsParseToTheSameValue) {
   for (const std::string text : {R"({"a": [1, {"b": 2.5}], "c": "x"})", "[]", "17", R"("text")",
-                                 "3.4028235e38", "-3.4028235e38", "18446744073709551615", " {} "}) {
+                                 "3.4028235e38", "-3.4028235e38", "18446744073709551615", " {} ",
+                                 // built from the walk's own events: a repeated key keeps its last value
+                                 R"({"k": 1, "k": [true, null, false]})", R"([{"a": {}}, [], "\u00e9", -0, 1e-3])"}) {
     const BoundedJson parsed = ParseBoundedJson(text, kSmall);
     ASSERT_TRUE(parsed.ok()) << text << ": " << parsed.problem;
     EXPECT_EQ(parsed.value, nlohmann::json::parse(text)) << text;

@@ -83,9 +83,10 @@ TEST_F(HudFirst, DrawsWhatAFullySetUpRendererDraws) {
     const char* name;
     bool camera;
     bool finishFirst;  // FinishSetUp before the first frame, as Create does
+    bool twoSteps = false;  // StartHudFirst, a frame asked for too soon, then FinishHud
   };
   for (const Case c : {Case{"the loading screen, then finished", false, false}, Case{"a scene before FinishSetUp", true, false},
-                       Case{"a scene after FinishSetUp", true, true}}) {
+                       Case{"a scene after FinishSetUp", true, true}, Case{"the HUD set up in two steps", false, false, true}}) {
     SCOPED_TRACE(c.name);
     render::OffscreenTarget target(kW, kH);
     ASSERT_TRUE(target.ok());
@@ -102,8 +103,13 @@ TEST_F(HudFirst, DrawsWhatAFullySetUpRendererDraws) {
     const std::vector<uint8_t> expected = Draw(*full, engine);
     full.reset();
 
-    auto hudFirst = render::Renderer::CreateHudFirst(Font(), error);
+    auto hudFirst = c.twoSteps ? render::Renderer::StartHudFirst() : render::Renderer::CreateHudFirst(Font(), error);
     ASSERT_TRUE(hudFirst) << error;
+    if (c.twoSteps) {
+      (void)Draw(*hudFirst, engine);  // before FinishHud: draws nothing, and breaks nothing
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      ASSERT_TRUE(hudFirst->FinishHud(Font(), error)) << error;
+    }
     if (c.finishFirst) {
       ASSERT_TRUE(hudFirst->FinishSetUp(error)) << error;
     }
