@@ -39,6 +39,10 @@ inline constexpr float kVertexLitBelowPixels = 12;
 // A plane or box at least this long (world units) is a large flat surface (the floor, the stands):
 // drawn with the lit program.
 inline constexpr float kLargeSurfaceSize = 6;
+// A see-through box whose cross-section is thinner than this many pixels on screen (a far
+// runner's speed lines) is not drawn: a line that thin only shimmers from frame to frame, and a
+// crowd has hundreds of them, each a dozen blended triangles.
+inline constexpr float kSeeThroughMinPixels = 1;
 
 // ---- handing work to the rasteriser --------------------------------------------------------------
 // The scene pass flushes after every this many triangles drawn. A software rasteriser (Mesa's

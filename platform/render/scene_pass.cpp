@@ -52,6 +52,16 @@ bool IsLargeSurface(MeshShape shape, const ShapeScale& s, float axis, bool seeTh
          kLargeSurfaceSize;
 }
 
+// A box drawn as a line: its two thinner sides (a speed line's cross-section; a pane of glass has
+// only one thin side and is kept) narrower than kSeeThroughMinPixels where it stands. Its largest
+// scale is taken, so that a box is kept rather than dropped when in doubt.
+bool IsSubPixelLine(MeshShape shape, const ShapeScale& s, float axis, Vec3 centre, const SceneView& view) {
+  if (shape != MeshShape::Box) return false;
+  float side[3] = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  std::sort(std::begin(side), std::end(side));
+  return view.PixelsAcross(centre, side[1] * axis) < kSeeThroughMinPixels;
+}
+
 // m * Translation(t), without the product: only the last column changes.
 Mat4 Translated(const Mat4& m, Vec3 t) {
   Mat4 r = m;
@@ -281,6 +291,7 @@ void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const F
   if (!view.Visible(centre, BoundingRadius(part.shape, s) * axis * kCullMargin)) return;
 
   const bool seeThrough = part.color.a < 0.999f;
+  if (seeThrough && IsSubPixelLine(part.shape, s, axis, centre, view)) return;
   const auto shape = static_cast<size_t>(part.shape);
   Bucket* bucket = nullptr;
   if (IsLargeSurface(part.shape, s, axis, seeThrough)) {

@@ -1,6 +1,6 @@
 // A crowd of 300 figures on screen is still a handful of draw calls: parts are drawn instanced by
 // shape, so the count does not grow with the crowd; a figure casts one contact shadow however its
-// parts are laid out. Drawn offscreen in a hidden window's context.
+// parts are laid out; a see-through line thinner than a pixel is left out. Drawn offscreen in a hidden window's context.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
@@ -160,6 +160,36 @@ TEST_F(Drawn, AFigureCastsOneShadowWhereverItsPartsHang) {
   Draw(engine, 3);
   EXPECT_EQ(stats().meshInstances, 3 * 4 + 2 + 2) << "every part is on screen";
   EXPECT_EQ(stats().shadows, 3 + 2 + 2);
+}
+
+TEST_F(Drawn, ASeeThroughLineThinnerThanAPixelIsNotDrawn) {
+  // At about 30 units from the camera a unit is some 25 pixels: 0.01 is a quarter of a pixel.
+  struct Case {
+    const char* what;
+    Vec3 size;
+    float alpha;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a see-through line a quarter of a pixel thick", {0.01f, 0.01f, 1.4f}, 0.55f, false},
+      {"a see-through line five pixels thick", {0.2f, 0.2f, 1.4f}, 0.55f, true},
+      {"an opaque line a quarter of a pixel thick", {0.01f, 0.01f, 1.4f}, 1, true},
+      {"a see-through pane, thin only edge-on", {1.5f, 1.5f, 0.01f}, 0.55f, true},
+      {"a see-through line, thin on one side only", {0.01f, 0.3f, 1.4f}, 0.55f, true},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.input().SetScreenSize(1080, 1920);
+    engine.AddScene({"Line", [&c](Engine& e) {
+                       AddCamera(e);
+                       GameObject& o = e.CreateObject("Line");
+                       o.transform().SetPosition({0, 1, 12});
+                       o.AddComponent<MeshRenderer>(MeshShape::Box, c.size, Color{1, 1, 1, c.alpha}, Vec3{});
+                     }});
+    engine.LoadScene(0);
+    Draw(engine, 2);
+    EXPECT_EQ(stats().meshInstances, c.drawn ? 1 : 0) << c.what;
+  }
 }
 
 }  // namespace
