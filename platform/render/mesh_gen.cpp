@@ -175,7 +175,11 @@ struct Tessellation {
 constexpr Tessellation kSphereSteps[kDetailSteps] = {{16, 10}, {10, 6}, {6, 4}, {4, 3}};
 constexpr Tessellation kBallSteps[kDetailSteps] = {{24, 16}, {12, 8}, {8, 5}, {5, 3}};
 constexpr Tessellation kCapsuleSteps[kDetailSteps] = {{14, 4}, {8, 2}, {5, 1}, {4, 1}};
-constexpr Tessellation kTorusSteps[kDetailSteps] = {{24, 8}, {14, 5}, {8, 4}, {5, 3}};
+// A torus's tube is a fraction of its ring (the game's: a fifth to a twentieth of the ring's
+// radius), so at step 2, whose ring is under 10 pixels in radius, the tube is under 2 pixels and a
+// three-sided section strays less than a pixel from it: a crowd's headbands, a quarter fewer
+// triangles and vertices.
+constexpr Tessellation kTorusSteps[kDetailSteps] = {{24, 8}, {14, 5}, {8, 3}, {5, 3}};
 constexpr int kCylinderSteps[kDetailSteps] = {18, 10, 6, 4};
 constexpr int kConeSteps[kDetailSteps] = {16, 10, 6, 4};
 
