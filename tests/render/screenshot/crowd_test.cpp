@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/screenshot/hidden_window.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/clip_player.h"
 #include "platform/camera/camera.h"
@@ -47,17 +48,10 @@ void AddFigure(Engine& e, Vec3 at, int n) {
 class Drawn : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(glfwInit()) << "no display";
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window_ = glfwCreateWindow(64, 64, "crowd", nullptr, nullptr);
-    ASSERT_NE(window_, nullptr);
-    glfwMakeContextCurrent(window_);
-    std::ifstream in(HS_BAKED_FONT, std::ios::binary);
+    window_ = test::OpenHiddenWindow("crowd");
+    ASSERT_NE(window_, nullptr) << "no display";
     std::string error;
-    renderer_ = render::Renderer::Create({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, error);
+    renderer_ = render::Renderer::Create(test::BakedFont(), error);
     ASSERT_TRUE(renderer_) << error;
     target_ = std::make_unique<render::OffscreenTarget>(540, 960);
     ASSERT_TRUE(target_->ok());

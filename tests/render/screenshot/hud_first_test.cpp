@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/screenshot/hidden_window.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
@@ -25,10 +26,7 @@ namespace {
 
 constexpr int kW = 180, kH = 320;
 
-std::vector<unsigned char> Font() {
-  std::ifstream in(HS_BAKED_FONT, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<unsigned char> Font() { return test::BakedFont(); }
 
 // A camera over a few shapes (or none, as on the loading screen) and a HUD panel.
 void BuildScene(Engine& e, bool withCamera) {
@@ -59,16 +57,9 @@ std::vector<uint8_t> Draw(render::Renderer& renderer, Engine& engine) {
 class HudFirst : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // GLFW says why it could not start (no display, no GL ES): the failure shows it.
-    glfwSetErrorCallback([](int code, const char* what) { std::fprintf(stderr, "GLFW error %d: %s\n", code, what); });
-    ASSERT_TRUE(glfwInit()) << "no display";
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window_ = glfwCreateWindow(64, 64, "hud first", nullptr, nullptr);
+    // GLFW says why it could not start (no display, no GL ES) on stderr: the failure shows it.
+    window_ = test::OpenHiddenWindow("hud first");
     ASSERT_NE(window_, nullptr);
-    glfwMakeContextCurrent(window_);
   }
   static void TearDownTestSuite() {
     if (window_) glfwDestroyWindow(window_);
