@@ -7,7 +7,8 @@
 // server; the figure is performance.now() (from the start of navigation) when a frame-by-frame
 // poll first sees a frame drawn: the game's frame counter above 0, the bare page's likewise. The
 // game's page also prints when its cover first offers "Tap to play" (the same poll), the wait a
-// player sees: until then the cover hides the canvas.
+// player sees: until then the cover hides the canvas; and when the cover itself was first painted
+// (the page's first contentful paint), the moment the player first sees anything.
 import path from 'node:path';
 import { root, serve, launch, phone, median } from './common.mjs';
 
@@ -33,7 +34,10 @@ async function firstFrame(url, counter, ready) {
       return t.frame !== undefined && (!shown || t.ready !== undefined) ? t : false;
     }, [counter, ready || null], { polling: 'raf', timeout: 120_000 });
     const t = await seen.jsonValue();
-    return ready ? [t.frame, t.ready] : t.frame;
+    if (!ready) return t.frame;
+    const painted = await page.evaluate(() =>
+      performance.getEntriesByType('paint').find((p) => p.name === 'first-contentful-paint')?.startTime ?? NaN);
+    return [t.frame, t.ready, painted];
   } finally {
     await context.close();
   }
@@ -47,13 +51,14 @@ try {
   const rows = [];
   for (let i = 1; i <= pairs; ++i) {
     const bare = await firstFrame(`${base}/bare/bare_webgl.html`, 'window.bareFrames');
-    const [game, ready] = await firstFrame(`${base}/`, gameFrames, tapToPlay);
-    rows.push({ game, ready, bare, ratio: game / bare });
-    console.log(`pair ${i}: game ${game.toFixed(1)} ms ("Tap to play" ${ready.toFixed(1)} ms), bare WebGL 2 page ${bare.toFixed(1)} ms,` +
-                ` ratio ${(game / bare).toFixed(2)}`);
+    const [game, ready, cover] = await firstFrame(`${base}/`, gameFrames, tapToPlay);
+    rows.push({ game, ready, cover, bare, ratio: game / bare });
+    console.log(`pair ${i}: game ${game.toFixed(1)} ms ("Tap to play" ${ready.toFixed(1)} ms, cover painted ${cover.toFixed(1)} ms),` +
+                ` bare WebGL 2 page ${bare.toFixed(1)} ms, ratio ${(game / bare).toFixed(2)}`);
   }
-  console.log(`median: game ${median(rows.map((r) => r.game)).toFixed(1)} ms ("Tap to play" ${median(rows.map((r) => r.ready)).toFixed(1)} ms),` +
-              ` bare page ${median(rows.map((r) => r.bare)).toFixed(1)} ms, ratio (median of pairs) ${median(rows.map((r) => r.ratio)).toFixed(2)}`);
+  const mid = (key) => median(rows.map((r) => r[key])).toFixed(1);
+  console.log(`median: game ${mid('game')} ms ("Tap to play" ${mid('ready')} ms, cover painted ${mid('cover')} ms),` +
+              ` bare page ${mid('bare')} ms, ratio (median of pairs) ${median(rows.map((r) => r.ratio)).toFixed(2)}`);
 } finally {
   await browser.close();
   server.close();
