@@ -93,6 +93,12 @@ struct Gl {
     if (!window) std::exit(1);
     glfwMakeContextCurrent(window);
     std::ifstream in(HS_BAKED_FONT, std::ios::binary);
+    if (!in) {
+      // The build bakes it; CMake deletes it when the set of source files changes and a target
+      // that needs it is next built.
+      std::fprintf(stderr, "render_bench: cannot read the baked font %s (build the render_bench target)\n", HS_BAKED_FONT);
+      std::exit(1);
+    }
     std::string error;
     renderer = render::Renderer::Create({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, error);
     if (!renderer) {
