@@ -7,7 +7,11 @@
 //   - frames slower than the budget by more than `lowerAbove`: the scale drops one step;
 //   - frames within the budget for `raiseAfter` windows in a row: the scale rises one step, but not
 //     back to a scale that was too slow in the last `ceilingSeconds` (no see-sawing between two
-//     scales when the budget sits between them).
+//     scales when the budget sits between them);
+//   - a drop that did not make the frames faster (the first window after it is not below
+//     `helpedBelow` of the window that asked for it) is undone, and the scale is not lowered below
+//     that one again for `floorSeconds`: where the pixels are not what takes the time (a device
+//     bound by its CPU), fewer of them would only blur the picture.
 // After every change the window starts afresh, so a change is judged by frames drawn at the new
 // scale. The scale never goes below `minScale` nor above `maxScale`.
 //
@@ -28,6 +32,8 @@ struct DynamicResolutionSettings {
   double raiseBelow = 1.05;      // of the budget: frames at the display's rate count as fast
   int raiseAfter = 3;            // windows within the budget before a raise
   double ceilingSeconds = 8.0;   // how long a scale found too slow stays out of reach
+  double helpedBelow = 0.97;     // of the frame time before a drop: a drop that leaves more is undone
+  double floorSeconds = 8.0;     // how long an undone drop keeps the scale from being lowered
 };
 
 class DynamicResolution {
@@ -43,6 +49,9 @@ class DynamicResolution {
 
  private:
   void Change(float to) noexcept;
+  void Lower(double median) noexcept;
+  // Undoes the last drop when the window drawn after it was not faster; true when it did.
+  [[nodiscard]] bool UndoDropThatDidNotHelp(double median) noexcept;
   [[nodiscard]] double WindowMedian() const noexcept;
 
   DynamicResolutionSettings settings_;
@@ -52,6 +61,12 @@ class DynamicResolution {
   float scale_;
   float ceiling_;               // the lowest scale found too slow lately, or above maxScale
   double sinceCeilingMs_ = 0;   // time since the ceiling was set
+  float floor_;                 // the scale an undone drop came back to lately, or below minScale
+  double sinceFloorMs_ = 0;     // time since the floor was set
+  // The drop that the next window judges: the scale it came from and the median that asked for it.
+  bool dropJudged_ = true;
+  float dropFrom_ = 1;
+  double dropMedian_ = 0;
 };
 
 }  // namespace hs::frontend
