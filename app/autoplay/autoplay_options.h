@@ -16,7 +16,7 @@
 namespace hs::autoplay {
 
 struct AutoplayOptions {
-  std::vector<Policy> policies;         // default: all three
+  std::vector<Policy> policies;             // default: all three
   int runs = 20;                            // seeds firstSeed .. firstSeed + runs - 1
   uint64_t firstSeed = 1;
   int jobs = 0;                             // 0: one per core

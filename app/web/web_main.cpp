@@ -3,9 +3,10 @@
 // Start-up: main() mounts the save folder (IDBFS) and starts reading it back from IndexedDB; while
 // that runs it takes the WebGL 2 context, loads the content and sets up the HUD's renderer (none of
 // them needs the save). When the save is in, the page's script calls hs_start, which makes the game
-// and starts the frame loop; the first frame (the boot screen) needs only the HUD's programs, and
-// the scene's are compiled in the frame after it. The page shows "Tap to play" over the canvas: the tap calls
-// hs_unlock_audio from inside the gesture, the only moment a browser lets a page start sound.
+// and draws the first frame (the boot screen), which needs only the HUD's programs; the scene's
+// are compiled in a task after the page has painted it (FinishStart). The page shows "Tap to play"
+// over the canvas: the tap calls hs_unlock_audio from inside the gesture, the only moment a
+// browser lets a page start sound.
 //
 // Input: touches and the mouse on the canvas through html5.h, every handled event prevented (with
 // `touch-action: none` on the canvas) so the page never scrolls, zooms or fakes mouse clicks. The

@@ -1,8 +1,9 @@
 // gl_context.h: the renderer's GL plumbing: programs, streamed buffers and the read-back.
 //
-// Every pass builds its programs with LinkProgram (or StartProgram, then FinishProgram) and streams its per-frame data through a
-// StreamBuffer, which keeps its store and grows it by doubling, so that a steady frame allocates
-// nothing on either side; it is written once a frame, before that frame's draws.
+// Every pass builds its programs with LinkProgram (or StartProgram, then FinishProgram) and
+// streams its per-frame data through a StreamBuffer, which keeps its store and grows it by
+// doubling, so that a steady frame allocates nothing on either side; it is written once a frame,
+// before that frame's draws.
 // OffscreenTarget and ReadPixels (declared in renderer.h) live in gl_context.cpp too.
 //
 // Needs a current GL ES 3.0 context.

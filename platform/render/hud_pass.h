@@ -47,9 +47,10 @@ class HudPass {
   HudPass(const HudPass&) = delete;
   HudPass& operator=(const HudPass&) = delete;
 
-  // Reserves the icons' places and copies the font into the atlas, then uploads what is in use.
   // Hands the programs to the driver without waiting for them; Init does it if this was not called.
   void StartPrograms();
+  // Reserves the icons' places and copies the font into the atlas, takes the programs, then
+  // uploads what is in use.
   [[nodiscard]] bool Init(std::vector<unsigned char> fontData, std::string& error);
   // `screenW` x `screenH` is the engine's screen; `pixelScale` framebuffer pixels per screen pixel.
   void Build(Engine& engine, const Camera* camera, const std::string& overlay, int screenW, int screenH);

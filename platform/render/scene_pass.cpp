@@ -303,7 +303,7 @@ void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const F
     bucket = &parts_[shape][static_cast<size_t>(step)][light][seeThrough ? kSeeThrough : kOpaque];
   }
   bucket->parts.push_back(InstanceOf(part, m, s, fig));
-  AddShadow(part, m, fig);
+  AddShadow(part, centre, fig);
 
   // Balls in flight leave a short trail.
   if (part.shape == MeshShape::Ball) {
@@ -313,13 +313,12 @@ void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const F
   }
 }
 
-void ScenePass::AddShadow(const MeshRenderer& part, const Mat4& m, const Figure* fig) {
+void ScenePass::AddShadow(const MeshRenderer& part, Vec3 centre, const Figure* fig) {
   // A contact shadow under each figure's body and each loose object (balls, coins, barrels). A
   // figure (an object, or an animated one with its parts below it, that has a body part) casts one
   // shadow, from its body; a loose object casts one per part.
   if (!part.castShadow || part.shape == MeshShape::Plane) return;
   if (part.role != AnimRole::Body && (part.role != AnimRole::None || bodies_.Find(ShadowOwner(part, fig)))) return;
-  const Vec3 centre = m.MultiplyPoint({0, 0, 0});
   const Vec3 lossy = part.transform().lossyScale();
   const float footprint = std::max(std::fabs(part.size.x * lossy.x), std::fabs(part.size.z * lossy.z));
   const float height = std::max(centre.y, 0.0f);

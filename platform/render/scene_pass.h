@@ -7,9 +7,9 @@
 // others per vertex (the lit program); large flat surfaces (the floor, the stands) go in the lit
 // program after the other opaque parts; one draw for every contact shadow. The draws are flushed
 // every few thousand triangles, so that a software rasteriser works on the first ones while the
-// later ones are prepared. At most 83 draws (20
-// shape and step pairs, as boxes and planes have one step, times 2 lightings times 2 passes, 2
-// surface draws, the shadows); a wave-3 frame has about twenty.
+// later ones are prepared. At most 83 draws (20 shape and step pairs, as boxes and planes have one
+// step, times 2 lightings times 2 passes, 2 surface draws, the shadows); a wave-3 frame has about
+// twenty.
 //
 // Parts come from the engine's VisualRegistry; figures' poses from a FigureTable; each ball in view
 // is handed to the trail set. Collect allocates only while its buffers grow to the crowd's size.
@@ -87,7 +87,8 @@ class ScenePass {
   void BuildShapes();
   void NoteBodies(const FigureTable& figures);
   void AddPart(const MeshRenderer& part, const SceneView& view, const FigureTable& figures, TrailSet& trails);
-  void AddShadow(const MeshRenderer& part, const Mat4& m, const Figure* fig);
+  // `centre`: the part's centre in the world.
+  void AddShadow(const MeshRenderer& part, Vec3 centre, const Figure* fig);
   void Sort(const SceneView& view);
   void Upload();
   void UseProgram(const Program& p, const SceneView& view) const;

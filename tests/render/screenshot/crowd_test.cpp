@@ -1,14 +1,12 @@
 // A crowd of 300 figures on screen is still a handful of draw calls: parts are drawn instanced by
 // shape, so the count does not grow with the crowd; a figure casts one contact shadow however its
-// parts are laid out; a see-through line thinner than a pixel is left out. Drawn offscreen in a hidden window's context.
+// parts are laid out; a see-through line thinner than a pixel is left out. Drawn offscreen in a
+// hidden window's context.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

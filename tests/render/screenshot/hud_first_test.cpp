@@ -5,8 +5,6 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +23,6 @@ namespace hs {
 namespace {
 
 constexpr int kW = 180, kH = 320;
-
-std::vector<unsigned char> Font() { return test::BakedFont(); }
 
 // A camera over a few shapes (or none, as on the loading screen) and a HUD panel.
 void BuildScene(Engine& e, bool withCamera) {
@@ -89,17 +85,18 @@ TEST_F(HudFirst, DrawsWhatAFullySetUpRendererDraws) {
     engine.Step(1.0f / 60);
 
     std::string error;
-    auto full = render::Renderer::Create(Font(), error);
+    auto full = render::Renderer::Create(test::BakedFont(), error);
     ASSERT_TRUE(full) << error;
     const std::vector<uint8_t> expected = Draw(*full, engine);
     full.reset();
 
-    auto hudFirst = c.twoSteps ? render::Renderer::StartHudFirst() : render::Renderer::CreateHudFirst(Font(), error);
+    auto hudFirst =
+        c.twoSteps ? render::Renderer::StartHudFirst() : render::Renderer::CreateHudFirst(test::BakedFont(), error);
     ASSERT_TRUE(hudFirst) << error;
     if (c.twoSteps) {
       (void)Draw(*hudFirst, engine);  // before FinishHud: draws nothing, and breaks nothing
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-      ASSERT_TRUE(hudFirst->FinishHud(Font(), error)) << error;
+      ASSERT_TRUE(hudFirst->FinishHud(test::BakedFont(), error)) << error;
     }
     if (c.finishFirst) {
       ASSERT_TRUE(hudFirst->FinishSetUp(error)) << error;
