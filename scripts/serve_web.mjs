@@ -1,24 +1,25 @@
-// Serves the browser build from a folder on the loopback address: node scripts/serve_web.mjs DIR PORT
-import http from 'node:http';
+// Serves the browser build on the loopback address until stopped (Ctrl-C):
+//   node scripts/serve_web.mjs [DIR] [PORT]     (default build/web/app/web, 8080; HOST=... to change
+//                                                the address, PORT 0 for any free port)
+// The server itself, and what it serves, is scripts/web_server.mjs.
 import fs from 'node:fs';
 import path from 'node:path';
+import { startWebServer } from './web_server.mjs';
 
 const dir = path.resolve(process.argv[2] || 'build/web/app/web');
-const port = Number(process.argv[3] || 8080);
+const portText = process.argv[3] || '8080';
 const host = process.env.HOST || '127.0.0.1';
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8',
-};
 
-http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://localhost');
-  const file = path.join(dir, url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname));
-  if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    res.writeHead(404).end('not found');
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-  fs.createReadStream(file).pipe(res);
-}).listen(port, host, () => console.log(`Hoop Siege: open http://${host}:${port}/ (Ctrl-C stops)`));
+function fail(message) {
+  console.error(`serve_web: ${message}`);
+  process.exit(2);
+}
+
+const port = Number(portText);
+if (!/^\d+$/.test(portText) || port > 65535) fail(`'${portText}' is not a port number (0 to 65535)`);
+if (!fs.existsSync(path.join(dir, 'index.html')))
+  fail(`no browser build in ${dir} (build it with: cmake --preset web && cmake --build --preset web)`);
+
+startWebServer(dir, { port, host }).then(
+  (server) => console.log(`Hoop Siege: open http://${host}:${server.address().port}/ (Ctrl-C stops)`),
+  (err) => fail(`cannot listen on ${host}:${port} (${err.code || err.message})`));

@@ -9,8 +9,9 @@
 #   release  the release build as `scripts/run.sh` makes it (-Werror with optimisation), its suites,
 #            and scripts/run.sh itself: --help, `sim --seconds 5`, the window under Xvfb for a few
 #            seconds (with one line, the game's own, when there is no sound device)
-#   web      the browser build, its gzipped size against its budget, the browser test (headless
-#            Chromium with a phone's screen and touch), and `scripts/run.sh --web` serving the game
+#   web      the browser build, its gzipped size against its budget, the web server's own test
+#            (what it serves and refuses), the browser test (headless Chromium with a phone's screen
+#            and touch), and `scripts/run.sh --web` serving the game
 #   fuzz     the fuzz preset (clang, libFuzzer, both sanitizers) and each fuzz target for a short,
 #            bounded time: HS_FUZZ_SECONDS each (default 20); scripts/fuzz.sh says more
 #
@@ -118,6 +119,7 @@ stage_web() {
   step configure cmake --preset web
   step build cmake --build --preset web --parallel "$jobs"
   step "size budget" scripts/check_wasm_size.sh build/web/app/web/game.wasm
+  step "web server test" env HS_WEB_DIR="$PWD/build/web/app/web" node --test tests/browser/web_server.test.mjs
   step "npm ci" bash -c 'cd tests/browser && npm ci --no-audit --no-fund --silent'
   # The shell's browser test replays the page's recording in the headless program: a build of its
   # own here, so that this stage needs no other.

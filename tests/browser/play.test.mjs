@@ -7,35 +7,18 @@
 //   HS_WEB_DIR=build/web/app/web node --test tests/browser/play.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { startWebServer } from '../../scripts/web_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/app/web'));
 const chromiumPath = process.env.HS_CHROMIUM || '/usr/bin/chromium';
 
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.json': 'application/json',
-};
-
-// A static server for the build folder, on the loopback address only.
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    const file = path.join(dir, url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+// The build folder on the loopback address, served as `scripts/run.sh --web` serves it.
+const serve = (dir) => startWebServer(dir, { cacheControl: 'no-store' });
 
 function seconds(text) {
   const m = /^(\d+):(\d+)$/.exec(text || '');

@@ -10,39 +10,27 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { startWebServer } from '../../scripts/web_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/app/web'));
 const chromiumPath = process.env.HS_CHROMIUM || '/usr/bin/chromium';
 const program = process.env.HS_PROGRAM;
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json', '.txt': 'text/plain',
-};
 
-// The build folder on the loopback address; `server.build` set makes sw.js name another build.
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    const file = path.join(dir, url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    let body = fs.readFileSync(file);
-    if (server.build && path.basename(file) === 'sw.js')
-      body = Buffer.from(body.toString().replace(/const BUILD = '[^']*'/, `const BUILD = '${server.build}'`));
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    res.end(body);
+// The build folder on the loopback address, served as `scripts/run.sh --web` serves it;
+// `server.build` set makes sw.js name another build.
+async function serve(dir) {
+  const server = await startWebServer(dir, {
+    cacheControl: 'no-store',
+    rewrite: (name, body) => server.build && name === 'sw.js'
+      ? Buffer.from(body.toString().replace(/const BUILD = '[^']*'/, `const BUILD = '${server.build}'`)) : body,
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return server;
 }
 
 const seconds = (t) => { const m = /^(\d+):(\d+)$/.exec(t || ''); return m ? Number(m[1]) * 60 + Number(m[2]) : -1; };
