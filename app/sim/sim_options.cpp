@@ -20,6 +20,8 @@ const char* SimUsage() noexcept {
          "  --help            show this text\n"
          "Script actions: tap (x, y), key (key), click (button), tapObject (kind: coin|barrel), quit;\n"
          "pointerDown/pointerMove/pointerUp (x, y), keyDown/keyUp (key), restart, screen (width, height).\n"
+         "Exit status: 0 done (a replay ended as recorded), 1 a replay ended otherwise or an output\n"
+         "could not be written, 2 bad input, 3 a recording without its outcome (not checked).\n"
          "See docs/headless.md for the trace format and the button names.\n";
 }
 

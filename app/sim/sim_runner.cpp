@@ -90,6 +90,15 @@ int ReportReplay(const std::string& recorded, const std::string& replayed) {
   return 1;
 }
 
+// A recording cut short (a crash, a copy taken mid-game by hand) has no quit line with the outcome
+// its game reached: the replay runs, but must not pass for a checked one.
+int ReportUnchecked() {
+  std::fprintf(stderr,
+               "hoopsiege sim: the recording has no quit line with its outcome (cut short?): the replay's "
+               "outcome was not checked\n");
+  return kUncheckedReplay;
+}
+
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args, const std::string& defaultContentDir) {
@@ -166,6 +175,7 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   if (dump.IsOpen()) dump.WriteLine(DumpState(engine));
   int status = 0;
   if (!replay.outcome.empty()) status = ReportReplay(replay.outcome, DescribeOutcome(engine, analytics));
+  else if (replay.IsRecording()) status = ReportUnchecked();
   engine.Shutdown();
   for (Output* out : {&trace, &dump}) {
     if (std::string problem = out->Close(); !problem.empty()) {

@@ -10,8 +10,16 @@
 
 namespace hs::sim {
 
-// `args` are the arguments after "sim"; `programDir` is where the executable lives (the default
-// content folder is found from it). Gives the process exit status: 0, or 2 for bad input.
+// The exit status of a replayed recording whose outcome could not be checked (below).
+inline constexpr int kUncheckedReplay = 3;
+
+// `args` are the arguments after "sim"; `defaultContentDir` is the content folder used without
+// --content. Gives the process exit status:
+//   0  the run ended; a replayed recording ended as recorded
+//   1  the trace or the dump could not be written whole, or a replay ended otherwise than recorded
+//   2  bad input (an option, the script, the content, the save directory): nothing was run
+//   3  a recording without its outcome (cut short before its quit line) was replayed: the trace and
+//      dump are written, but nothing says the replay ended as the game did
 int RunSim(const std::vector<std::string>& args, const std::string& defaultContentDir);
 
 }  // namespace hs::sim

@@ -1,10 +1,12 @@
 // Whole runs of `hoopsiege sim` in this process: outputs that cannot be written, inputs that are
-// not files, and the temporary folder it leaves (nothing).
+// not files, the temporary folder it leaves (nothing), and what a replay says of its outcome.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,52 @@ TEST(SimRun, LeavesNothingInTheTemporaryFolder) {
   EXPECT_TRUE(left.empty()) << left.front();
   EXPECT_TRUE(fs::is_directory(saves.path())) << "the given folder is kept";
 }
+
+struct Replay {
+  const char* name;
+  const char* lastLines;  // after the recording's seed and frames lines (three frames)
+  int status;
+  const char* message;    // on standard error; "" for nothing at all
+  int lines = 1;          // of standard error
+};
+
+void PrintTo(const Replay& c, std::ostream* out) { *out << c.name; }
+
+class SimReplay : public ::testing::TestWithParam<Replay> {};
+
+// A recording is checked against the outcome on its quit line; one cut short before that line is
+// still replayed but says, and its exit status says, that nothing was checked. A plain script
+// without a quit line is no recording and says nothing.
+TEST_P(SimReplay, SaysWhetherItsOutcomeWasChecked) {
+  test::TempDir dir;
+  const fs::path script = dir.path() / "play.jsonl";
+  std::ofstream(script) << GetParam().lastLines;
+  const RunResult r = RunHeadless({"--save-dir", (dir.path() / "save").string(), "--script", script.string()});
+  EXPECT_EQ(r.status, GetParam().status) << r.errors;
+  if (*GetParam().message == '\0') {
+    EXPECT_EQ(r.errors, "");
+  } else {
+    EXPECT_NE(r.errors.find(GetParam().message), std::string::npos) << r.errors;
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), GetParam().lines) << r.errors;
+  }
+}
+
+#define HS_RECORDING "{\"at\":0,\"do\":\"seed\",\"seed\":7}\n{\"at\":0,\"do\":\"frames\",\"first\":1,\"dt\":[0.02,0.02,0.02]}\n"
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimReplay,
+    ::testing::Values(
+        Replay{"asRecorded", HS_RECORDING "{\"at\":0.06,\"frame\":4,\"do\":\"quit\",\"outcome\":{\"frame\":3}}\n", 0,
+               "the replay ended as recorded"},
+        Replay{"otherwise", HS_RECORDING "{\"at\":0.06,\"frame\":4,\"do\":\"quit\",\"outcome\":{\"frame\":4}}\n", 1,
+               "frame: recorded 4, replayed 3", 2},
+        Replay{"cutShort", HS_RECORDING, 3, "the replay's outcome was not checked"},
+        Replay{"cutShortWithinTheFirstSecond", "{\"at\":0,\"do\":\"seed\",\"seed\":7}\n{\"at\":0.1,\"do\":\"key\",\"key\":\"E\"}\n", 3,
+               "the replay's outcome was not checked"},
+        Replay{"quitWithoutOutcome", HS_RECORDING "{\"at\":0.06,\"frame\":4,\"do\":\"quit\"}\n", 3,
+               "the replay's outcome was not checked"},
+        Replay{"plainScript", "{\"at\":0.1,\"do\":\"key\",\"key\":\"E\"}\n{\"at\":0.2,\"do\":\"quit\"}\n", 0, ""}),
+    [](const ::testing::TestParamInfo<Replay>& p) { return std::string(p.param.name); });
+#undef HS_RECORDING
 
 }  // namespace
 }  // namespace hs::sim
