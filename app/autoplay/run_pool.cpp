@@ -1,20 +1,20 @@
 #include "app/autoplay/run_pool.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
+#include <optional>
+#include <string_view>
 
 namespace hs::autoplay {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 std::string ResultToJson(const RunResult& r) {
@@ -76,29 +76,81 @@ RunResult ResultFromJson(const std::string& text) {
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+// A run playing in a child process, and what it has handed back so far.
+struct Child {
+  pid_t pid = -1;
+  size_t task = 0;
+  int fd = -1;  // the read end of the child's pipe
+  std::string text;
+};
+
+// Writes all of `text` to `fd`; false when it could not.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
 }
 
-// Runs one task in a child; gives its process id, or -1 when no child could be made.
-pid_t StartChild(const RunTask& task, const fs::path& out, const std::function<RunResult(const RunTask&)>& play) {
-  std::fflush(nullptr);  // nothing buffered is written twice
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
+// The child's side: plays the task and writes its result into the pipe. The child dies with the
+// pool (SIGKILL when the pool's process ends, however it ends), so a stopped pool leaves no run
+// playing on.
+[[noreturn]] void PlayInChild(const RunTask& task, int fd, pid_t pool, const std::vector<Child>& siblings,
+                              const std::function<RunResult(const RunTask&)>& play) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != pool) _exit(1);  // the pool ended before the line above
+  for (const Child& c : siblings) close(c.fd);
   const RunResult r = play(task);
-  const fs::path partial = out.string() + ".part";
-  bool ok = false;
-  if (std::FILE* f = std::fopen(partial.c_str(), "wb")) {
-    const std::string text = ResultToJson(r);
-    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
+  _exit(WriteAll(fd, ResultToJson(r)) && close(fd) == 0 ? 0 : 1);
+}
+
+// Starts one task in a child; false when no child could be made.
+bool StartChild(const RunTask& task, size_t index, std::vector<Child>& running,
+                const std::function<RunResult(const RunTask&)>& play) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  std::fflush(nullptr);  // nothing buffered is written twice
+  const pid_t pool = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    PlayInChild(task, fds[1], pool, running, play);
   }
-  std::error_code ec;
-  if (ok) fs::rename(partial, out, ec);
-  _exit(ok && !ec ? 0 : 1);
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return false;
+  }
+  running.push_back({pid, index, fds[0], {}});
+  return true;
+}
+
+// Reads what the children have written; gives the position of one whose pipe has closed (it has
+// handed its result back, or died), or none while all are still playing.
+std::optional<size_t> ReadChildren(std::vector<Child>& running) {
+  std::vector<pollfd> polls;
+  for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
+  if (poll(polls.data(), polls.size(), -1) < 0) return std::nullopt;  // EINTR: look again
+  for (size_t i = 0; i < running.size(); ++i) {
+    if (polls[i].revents == 0) continue;
+    char chunk[65536];
+    const ssize_t n = read(running[i].fd, chunk, sizeof chunk);
+    if (n > 0) running[i].text.append(chunk, static_cast<size_t>(n));
+    else if (n == 0 || errno != EINTR) return i;
+  }
+  return std::nullopt;
+}
+
+// Whether the child exited with status 0, once it has ended.
+bool ExitedCleanly(pid_t pid) {
+  int status = 0;
+  pid_t done;
+  do done = waitpid(pid, &status, 0);
+  while (done < 0 && errno == EINTR);
+  return done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -107,48 +159,33 @@ std::vector<RunResult> PlayAll(const std::vector<RunTask>& tasks, int jobs,
                                const std::function<RunResult(const RunTask&)>& play,
                                const std::function<void(const RunResult&)>& onDone) {
   std::vector<RunResult> results(tasks.size());
-  std::string pattern = (fs::temp_directory_path() / "hoopsiege-runs-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    for (RunResult& r : results) r.error = "cannot make a temporary directory for the runs";
-    return results;
-  }
-  const fs::path dir = pattern;
-  auto outFile = [&](size_t i) { return dir / ("run" + std::to_string(i) + ".json"); };
-  auto collect = [&](size_t i, const RunTask& t, bool exitedCleanly) {
+  auto collect = [&](size_t i, const std::string& text, bool exitedCleanly) {
     RunResult r;
-    const fs::path f = outFile(i);
-    if (exitedCleanly && fs::exists(f)) r = ResultFromJson(ReadFile(f));
+    if (exitedCleanly) r = ResultFromJson(text);
     else r.error = "the run's process failed";
-    if (r.policy.empty()) r.policy = std::string(t.policy.name);
-    if (r.seed == 0) r.seed = t.seed;
+    if (r.policy.empty()) r.policy = std::string(tasks[i].policy.name);
+    if (r.seed == 0) r.seed = tasks[i].seed;
     results[i] = std::move(r);
     if (onDone) onDone(results[i]);
   };
 
-  std::map<pid_t, size_t> running;
+  // Each child hands its result back through a pipe of its own: no file is made, so nothing is left
+  // behind when the pool is stopped.
+  std::vector<Child> running;
   size_t next = 0;
   while (next < tasks.size() || !running.empty()) {
     while (next < tasks.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
-      const pid_t pid = StartChild(tasks[next], outFile(next), play);
-      if (pid < 0) {
-        collect(next, tasks[next], false);
-      } else {
-        running[pid] = next;
-      }
+      if (!StartChild(tasks[next], next, running, play)) collect(next, "", false);
       ++next;
     }
     if (running.empty()) continue;
-    int status = 0;
-    const pid_t done = waitpid(-1, &status, 0);
-    if (done < 0) break;
-    auto it = running.find(done);
-    if (it == running.end()) continue;
-    const size_t i = it->second;
-    running.erase(it);
-    collect(i, tasks[i], WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::optional<size_t> ended = ReadChildren(running);
+    if (!ended) continue;
+    Child child = std::move(running[*ended]);
+    running.erase(running.begin() + static_cast<std::ptrdiff_t>(*ended));
+    close(child.fd);
+    collect(child.task, child.text, ExitedCleanly(child.pid));
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
   return results;
 }
 

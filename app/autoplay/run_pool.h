@@ -3,8 +3,12 @@
 // Each run plays in a child process of its own, up to `jobs` at a time: a run that crashes or
 // aborts on an assert is reported as failed while the others go on, and nothing one run's engine
 // leaves behind (its store, its allocations) reaches the next. The child hands its result back as
-// one JSON document in a file and exits. Results come back in the order of the tasks, whatever
+// one JSON document through a pipe and exits. Results come back in the order of the tasks, whatever
 // order the children finish in, so the report does not depend on scheduling.
+//
+// The pool makes no files, and its children die with it (Linux's parent-death signal): a pool
+// stopped by Ctrl-C, SIGTERM or even SIGKILL leaves nothing in the temporary folder and no run
+// playing on.
 #pragma once
 
 #include <functional>
