@@ -182,42 +182,6 @@ TEST_F(GameFixture, CoinQueriesAndTheFirstLevelExemption) {
   EXPECT_EQ(eco->Coin(), 0.0f);
 }
 
-// A level ends one way: whatever comes after the first ending, the other ending is never declared.
-struct SecondEndingCase {
-  const char* what;
-  bool firstIsWin;
-  void (*first)(Engine&);
-  void (*second)(Engine&);
-};
-void PrintTo(const SecondEndingCase& c, std::ostream* os) { *os << c.what; }
-
-class SecondEnding : public GameFixture, public ::testing::WithParamInterface<SecondEndingCase> {};
-
-TEST_P(SecondEnding, IsIgnoredOnceTheLevelHasEnded) {
-  const SecondEndingCase& c = GetParam();
-  engine.store().SetInt("level", 3);
-  engine.store().SetInt("FirstAttemp", 1);
-  engine.store().SetInt("Damagelevel", 2);
-  LoadLevel();
-  GameManager* gm = GameManager::Instance(engine);
-  int wins = 0, losses = 0;
-  gm->OnGameSuccess.SubscribeUnowned([&] { ++wins; });
-  gm->OnGameFail.SubscribeUnowned([&] { ++losses; });
-  gm->StartGame();
-  c.first(engine);
-  c.second(engine);
-  Step(2);
-  EXPECT_EQ(wins, c.firstIsWin ? 1 : 0) << c.what;
-  EXPECT_EQ(losses, c.firstIsWin ? 0 : 1) << c.what;
-  EXPECT_EQ(gm->ending(), c.firstIsWin ? GameManager::Ending::Success : GameManager::Ending::Fail) << c.what;
-  UIManager* ui = UIManager::Instance(engine);
-  EXPECT_EQ(ui->successPanel->activeSelf(), c.firstIsWin) << c.what;
-  EXPECT_EQ(ui->failPanel->activeSelf(), !c.firstIsWin) << c.what;
-  // A win advances the level and resets the upgrades; a loss keeps both.
-  EXPECT_EQ(engine.store().GetInt("level"), c.firstIsWin ? 4 : 3) << c.what;
-  EXPECT_EQ(engine.store().GetInt("Damagelevel"), c.firstIsWin ? 0 : 2) << c.what;
-}
-
 void Win(Engine& engine) { GameManager::Instance(engine)->Success(); }
 void BreakWall(Engine& engine) {
   UIManager* ui = UIManager::Instance(engine);
@@ -227,21 +191,101 @@ void PressN(Engine& e) {
   e.input().QueueKey(Key::N, true);
   e.Step(1.0f / 60);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Endings, SecondEnding,
-    ::testing::Values(SecondEndingCase{"a thrown ball breaks the wall after the win", true, Win, BreakWall},
-                      SecondEndingCase{"the success test fires after the wall fell", false, BreakWall, Win},
-                      SecondEndingCase{"the developer key N after a loss", false, BreakWall, PressN}));
-
-TEST_F(GameFixture, TheDeveloperKeyStillWinsAgainAfterAWin) {
-  engine.store().SetInt("level", 3);
-  LoadLevel();
-  GameManager::Instance(engine)->Success();
-  engine.input().QueueKey(Key::N, true);
-  Step();
-  EXPECT_EQ(engine.store().GetInt("level"), 5);  // the same ending may be declared again
+void Nothing(Engine&) {}
+void Play(Engine& engine) { GameManager::Instance(engine)->StartGame(); }
+void PlayAndWin(Engine& engine) {
+  Play(engine);
+  Win(engine);
 }
+void PlayAndLose(Engine& engine) {
+  Play(engine);
+  BreakWall(engine);
+}
+
+// A level at index 3 with a bought upgrade, and counters of the two endings.
+class EndingFixture : public GameFixture {
+ protected:
+  void LoadWithUpgrade() {
+    engine.store().SetInt("level", 3);
+    engine.store().SetInt("FirstAttemp", 1);
+    engine.store().SetInt("Damagelevel", 2);
+    LoadLevel();
+    gm = GameManager::Instance(engine);
+    ui = UIManager::Instance(engine);
+    gm->OnGameSuccess.SubscribeUnowned([this] { ++wins; });
+    gm->OnGameFail.SubscribeUnowned([this] { ++losses; });
+  }
+  GameManager* gm = nullptr;
+  UIManager* ui = nullptr;
+  int wins = 0, losses = 0;
+};
+
+// The wall that breaks after a win declares no failure: a ball an enemy threw before the last enemy
+// died, or enemies left at the wall after the developer key N. (The spawner's success test after the
+// wall fell is disarmed at the spawner: wave_spawner_test.)
+struct LateWallCase {
+  const char* what;
+  void (*win)(Engine&);
+};
+void PrintTo(const LateWallCase& c, std::ostream* os) { *os << c.what; }
+
+class LateWall : public EndingFixture, public ::testing::WithParamInterface<LateWallCase> {};
+
+TEST_P(LateWall, BreakingAfterTheWinDeclaresNoFailure) {
+  const LateWallCase& c = GetParam();
+  LoadWithUpgrade();
+  gm->StartGame();
+  c.win(engine);
+  BreakWall(engine);
+  Step(2);
+  EXPECT_EQ(wins, 1) << c.what;
+  EXPECT_EQ(losses, 0) << c.what;
+  EXPECT_EQ(ui->WallHealth(), 0.0f) << c.what;  // the hit itself still lands
+  EXPECT_TRUE(ui->successPanel->activeSelf()) << c.what;
+  EXPECT_FALSE(ui->failPanel->activeSelf()) << c.what;
+  EXPECT_EQ(CountTrace("level_failed"), 0) << c.what;
+  EXPECT_EQ(engine.store().GetInt("level"), 4) << c.what;
+  EXPECT_EQ(engine.store().GetInt("Damagelevel"), 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LateWall,
+                         ::testing::Values(LateWallCase{"a thrown ball breaks the wall after the win", Win},
+                                           LateWallCase{"enemies break the wall after the developer key N", PressN}));
+
+// The developer key N declares success in every state: before play, during it, and after the level
+// has ended either way. Each press raises the win again: the level index advances once per press,
+// the upgrades are reset, the success panel shows and the analytics hear of a completed level.
+struct DeveloperKeyCase {
+  const char* what;
+  void (*before)(Engine&);
+  int levelBefore;  // the stored index when N is pressed
+  int winsBefore;
+};
+void PrintTo(const DeveloperKeyCase& c, std::ostream* os) { *os << c.what; }
+
+class DeveloperKey : public EndingFixture, public ::testing::WithParamInterface<DeveloperKeyCase> {};
+
+TEST_P(DeveloperKey, DeclaresSuccessInEveryState) {
+  const DeveloperKeyCase& c = GetParam();
+  LoadWithUpgrade();
+  c.before(engine);
+  ASSERT_EQ(engine.store().GetInt("level"), c.levelBefore) << c.what;
+  const int completedBefore = CountTrace("level_completed");
+  PressN(engine);
+  Step();
+  EXPECT_EQ(wins, c.winsBefore + 1) << c.what;
+  EXPECT_EQ(CountTrace("level_completed"), completedBefore + 1) << c.what;
+  EXPECT_EQ(gm->gameStatus, GameManager::GameStatus::FINISH) << c.what;
+  EXPECT_TRUE(ui->successPanel->activeSelf()) << c.what;
+  EXPECT_EQ(engine.store().GetInt("level"), c.levelBefore + 1) << c.what;
+  EXPECT_EQ(engine.store().GetInt("Damagelevel"), 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, DeveloperKey,
+                         ::testing::Values(DeveloperKeyCase{"in the menu, before play", Nothing, 3, 0},
+                                           DeveloperKeyCase{"during play", Play, 3, 0},
+                                           DeveloperKeyCase{"after a win, again", PlayAndWin, 4, 1},
+                                           DeveloperKeyCase{"after a loss, on the fail panel", PlayAndLose, 3, 0}));
 
 // The stored level index reads into 0..kMaxLevelIndex: a damaged or edited save neither overflows
 // the next index nor plays a random level for a negative one. The save itself is kept as it is.
