@@ -145,6 +145,7 @@ void SkillPanel::OnEnable() {
       });
     }
     panel->engine().clock().SetTimeScale(0);
+    panel->holding_ = true;
     if (UIManager* ui = UIManager::Instance(panel->engine())) ui->isGameStop = true;
   });
 }
@@ -171,9 +172,18 @@ void SkillPanel::ButtonAnim() {
   }, true);
 }
 
+// The hold belongs to this scene: a reload while the cards are up (the pause overlay's restart) must
+// not start the next attempt at time scale 0. Quitting leaves the time scale as it is.
+void SkillPanel::OnDestroy() {
+  if (!holding_ || engine().isQuitting()) return;
+  holding_ = false;
+  if (engine().clock().timeScale() == 0) engine().clock().SetTimeScale(1);
+}
+
 void SkillPanel::Close() {
   if (UIManager* ui = UIManager::Instance(engine())) ui->isGameStop = false;
   engine().clock().SetTimeScale(1);  // fast time that was on before the cards is not restored
+  holding_ = false;
   gameObject().SetActive(false);
   if (UIManager* ui = UIManager::Instance(engine()))
     if (WavePanel* panel = ui->wavePanel.Get()) panel->NextLevel();

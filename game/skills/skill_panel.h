@@ -18,7 +18,8 @@
 // The cards close only through a pick. A level that ends while they are up (the win declared on the
 // frame after the last enemy died, the developer key N, the bar filled in the frame the wall broke)
 // leaves them up and holding the game: they draw above the result panels and stay pickable, and the
-// result panel's count-up, in game time, waits for the pick.
+// result panel's count-up, in game time, waits for the pick. The hold is the scene's: a reload while
+// the cards are up ends it (the next attempt starts at time scale 1).
 #pragma once
 
 #include <memory>
@@ -101,10 +102,13 @@ class SkillPanel : public Component {
   void OnCreate() override;
   // Each showing: the opening, which pauses the game at the next update.
   void OnEnable() override;
+  // Torn down with its scene while holding the game: the hold ends with it.
+  void OnDestroy() override;
 
  private:
   std::vector<Ref<SkillButton>> buttons_;
   Ref<Transform> skillParent_;
+  bool holding_ = false;  // the cards hold the game (time scale 0), from their pop-in to the resume
 };
 
 // A card's look in the content; no behaviour.

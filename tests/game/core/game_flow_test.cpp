@@ -9,6 +9,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/hud/ui_manager.h"
+#include "game/hud/wave_panel.h"
+#include "game/scenes/front_end_view.h"
 #include "game/core/upgrade_manager.h"
 #include "tests/game/support/game_fixture.h"
 
@@ -286,6 +288,76 @@ INSTANTIATE_TEST_SUITE_P(States, DeveloperKey,
                                            DeveloperKeyCase{"during play", Play, 3, 0},
                                            DeveloperKeyCase{"after a win, again", PlayAndWin, 4, 1},
                                            DeveloperKeyCase{"after a loss, on the fail panel", PlayAndLose, 3, 0}));
+
+// A reload (the pause overlay's restart) ends the holds of the old scene: the skill cards and the
+// tutorial's pauses keep the game at time scale 0, and their own ends die with the scene's tweens,
+// so the next attempt would start frozen. Fast time is no hold: it survives the reload, also when it
+// replaced a tutorial pause before the reload (a tap during the speed-up pause).
+class ReloadHold;
+struct ReloadHoldCase {
+  const char* what;
+  int level;
+  void (*hold)(ReloadHold&);
+  float scaleBefore;  // the time scale at the reload
+  float scaleAfter;   // the time scale the next attempt starts at
+};
+void PrintTo(const ReloadHoldCase& c, std::ostream* os) { *os << c.what; }
+
+class ReloadHold : public GameFixture, public ::testing::WithParamInterface<ReloadHoldCase> {
+ public:
+  Engine& game() { return engine; }
+  void Run(double seconds) { StepSeconds(seconds); }
+  void Play() { GameManager::Instance(engine)->StartGame(); }
+};
+
+void CardsUp(ReloadHold& f) {
+  f.Play();
+  WavePanel* bar = UIManager::Instance(f.game())->wavePanel.Get();
+  bar->SetSliderValue(bar->SliderValue() + 1000);
+  f.Run(0.5);
+}
+void ShotTimerPause(ReloadHold& f) {
+  f.Play();
+  f.Run(4.5);  // the pause comes 4.2 s of real time after the start and lasts 2 s
+}
+void PauseThenFastTime(ReloadHold& f) {
+  ShotTimerPause(f);
+  f.game().clock().SetTimeScale(1.55f);  // as a quick tap of the speed-up pause sets it
+}
+void QuickTaps(ReloadHold& f) {
+  f.Play();
+  for (int i = 0; i < 2; ++i) {
+    f.game().input().QueuePointerDown({540, 700});
+    f.Run(0.05);
+    f.game().input().QueuePointerUp({540, 700});
+    f.Run(0.05);
+  }
+}
+
+TEST_P(ReloadHold, EndsWithItsSceneAndFastTimeSurvives) {
+  const ReloadHoldCase& c = GetParam();
+  engine.store().SetInt("level", c.level);
+  engine.store().SetInt("FirstAttemp", 1);
+  engine.store().SetInt("TutorialFinish", 1);
+  LoadLevel();
+  c.hold(*this);
+  ASSERT_EQ(engine.clock().timeScale(), c.scaleBefore) << c.what;
+  ASSERT_TRUE(RestartCurrentLevel(engine));
+  Step(2);
+  EXPECT_EQ(engine.clock().timeScale(), c.scaleAfter) << c.what;
+  // The next attempt runs: its game time advances from the start of play.
+  GameManager::Instance(engine)->StartGame();
+  const double before = engine.clock().time();
+  StepSeconds(1);
+  EXPECT_GT(engine.clock().time(), before + 0.9) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, ReloadHold,
+    ::testing::Values(ReloadHoldCase{"the skill cards are up", 1, CardsUp, 0, 1},
+                      ReloadHoldCase{"the tutorial's shot-timer pause", 0, ShotTimerPause, 0, 1},
+                      ReloadHoldCase{"fast time replaced a tutorial pause", 0, PauseThenFastTime, 1.55f, 1.55f},
+                      ReloadHoldCase{"fast time, no hold", 2, QuickTaps, 1.55f, 1.55f}));
 
 // The stored level index reads into 0..kMaxLevelIndex: a damaged or edited save neither overflows
 // the next index nor plays a random level for a negative one. The save itself is kept as it is.
