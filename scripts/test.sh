@@ -13,7 +13,9 @@
 #            (what it serves and refuses), the browser test (headless Chromium with a phone's screen
 #            and touch), and `scripts/run.sh --web` serving the game
 #   fuzz     the fuzz preset (clang, libFuzzer, both sanitizers) and each fuzz target for a short,
-#            bounded time: HS_FUZZ_SECONDS each (default 20); scripts/fuzz.sh says more
+#            bounded time: HS_FUZZ_SECONDS each (default 20); scripts/fuzz.sh says more. Then the
+#            whole tree built with clang (CC=clang CXX=clang++, the debug settings, in build/clang)
+#            and its unit and scenario suites
 #
 # Stages run side by side as far as the cores allow. Each writes build/ci/STAGE.log, printed when
 # the stage fails; a line per stage gives its result and time, and the script fails when any stage
@@ -77,7 +79,20 @@ preset() {  # PRESET: configure, build and run the suites of one preset
 
 stage_debug() { preset debug; }
 stage_asan() { preset asan; }
-stage_fuzz() { step fuzz env HS_JOBS="$jobs" scripts/fuzz.sh "${HS_FUZZ_SECONDS:-20}"; }
+stage_fuzz() {
+  step fuzz env HS_JOBS="$jobs" scripts/fuzz.sh "${HS_FUZZ_SECONDS:-20}"
+  step "clang configure" configure_clang
+  step "clang build" cmake --build build/clang --parallel "$jobs"
+  step "clang test" ctest --test-dir build/clang --parallel "$jobs" --output-on-failure -L 'unit|scenario'
+}
+
+# The fuzz preset builds only the fuzz targets; a user may build everything with clang, as
+# CC=clang CXX=clang++ gives it. Code that clang refuses (or behaves otherwise under it) shows here.
+configure_clang() {
+  CC=clang CXX=clang++ cmake --preset debug -B build/clang >/dev/null
+  grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build/clang/CMakeCache.txt ||
+    fail "build/clang was configured with another compiler: remove it and run again"
+}
 
 stage_release() {
   preset release

@@ -54,8 +54,6 @@ void GameManager::StartGame() {
 }
 
 void GameManager::Success() {
-  if (ending_ == Ending::Fail) return;  // the level is already lost
-  ending_ = Ending::Success;
   SetStatus(GameStatus::FINISH);
   if (SkillManager* skills = SkillManager::Existing(engine())) skills->isGameFinish = true;
   // The first level always ends with exactly 10 coins, whatever was collected.
@@ -65,8 +63,6 @@ void GameManager::Success() {
 }
 
 void GameManager::Fail() {
-  if (ending_ == Ending::Success) return;  // the level is already won
-  ending_ = Ending::Fail;
   SetStatus(GameStatus::FINISH);
   if (SkillManager* skills = SkillManager::Existing(engine())) skills->isGameFinish = true;
   engine().analytics().LevelFailed(kFailReason);

@@ -6,10 +6,10 @@
 // run synchronously in subscription order (creation-time subscribers first, because a scene's
 // components are all created before any of them starts).
 //
-// A level ends one way only: once Success or Fail has been declared, a call of the other is
-// ignored (the wall falling in the frame after the last wave was found cleared, a thrown ball
-// breaking the wall after the win, the developer key N after a loss). A repeated call of the same
-// ending raises its event again, as the developer key N relies on.
+// Neither Success nor Fail looks at the current state: each call sets FINISH and raises its event,
+// so the developer key N wins in every state, before play and after a loss or a win too. The game's
+// own callers guard themselves: the wall declares its failure once and never after a win (UIManager),
+// and the spawner's success test is disarmed when the wall falls (EnemyManager).
 #pragma once
 
 #include <string_view>
@@ -24,8 +24,6 @@ class GameManager : public Singleton<GameManager> {
 
   // Stored as an int. Only MENU, PLAY and FINISH are ever assigned: both ends of a level set FINISH.
   enum class GameStatus { MENU = 0, PLAY = 1, PAUSED = 2, FAIL = 3, FINISH = 4, SUCCESS = 5 };
-  // How the level ended, if it has.
-  enum class Ending { None, Success, Fail };
 
   GameStatus gameStatus = GameStatus::MENU;
   Event OnGameStart;
@@ -43,14 +41,11 @@ class GameManager : public Singleton<GameManager> {
   void OnStart() override;
   void Update() override;
 
-  [[nodiscard]] Ending ending() const noexcept { return ending_; }
   [[nodiscard]] static std::string_view StatusName(GameStatus s) noexcept;
 
  private:
   void SetStatus(GameStatus s);
   void ClearEventsAndReload();
-
-  Ending ending_ = Ending::None;
 };
 
 }  // namespace hs::game

@@ -26,8 +26,10 @@ Sequence StaggerEnemy::JumpToHitPoint(Transform& ball) {
 }
 
 bool StaggerEnemy::TakeBlow() {
+  const float before = health;
   health -= kBlow;
-  TraceDamage(kBlow);
+  // What the health really lost: a float as large as 1e8 holds no value 5 below it.
+  TraceDamage(before - health);
   return health <= 0;
 }
 

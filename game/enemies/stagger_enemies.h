@@ -33,7 +33,8 @@ class StaggerEnemy : public Enemy {
   void FreezeTime(bool /*enable*/) override {}
   // The ball's jump to where the hit point is now; then the kind's own steps.
   [[nodiscard]] Sequence JumpToHitPoint(Transform& ball);
-  // health - 5, with its trace line; gives whether the enemy is now at 0 or below.
+  // health - 5, with its trace line (the fall the health really took); gives whether the enemy is
+  // now at 0 or below.
   bool TakeBlow();
 };
 

@@ -65,13 +65,20 @@ void UIManager::SetWallHealth(float value) {
     // The breaking blow runs the whole reaction once more with 0, then declares the failure; the
     // steps below then run too, so that blow shakes, sounds and pops twice.
     SetWallHealth(0);
-    if (!isDie_) FinishGame();
+    // Once only, and never after a win: a ball an enemy threw before the last enemy died, or a blow
+    // after the developer key N, can still break the wall of a level that has been won.
+    if (!isDie_ && !LevelOver()) FinishGame();
   }
   WallAnim();
   AudioManager::Instance(engine())->PlaySound(AudioManager::SoundClip::WallHit);
   if (Slider* bar = currentHealthSlider.Get()) bar->SetValue(wallHealth);
   if (Label* label = wallHealthText.Get()) label->SetText(FormatNumber(wallHealth));
   PopHealthLabel();
+}
+
+bool UIManager::LevelOver() const {
+  const GameManager* gm = GameManager::Existing(engine());
+  return gm && gm->gameStatus == GameManager::GameStatus::FINISH;
 }
 
 void UIManager::PopHealthLabel() {

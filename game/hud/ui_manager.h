@@ -2,8 +2,9 @@
 //
 // Holds the HUD elements other code touches, shows and hides them as a level starts and ends,
 // shakes the wall and pops the health label on every hit, and declares the level lost once when the
-// wall's health falls below zero. A blow during a shake finishes that shake at the wall's rest
-// position and starts a new one from there, so the wall always comes home.
+// wall's health falls below zero, unless the level is over already (a ball thrown before the last
+// enemy died can break the wall of a won level). A blow during a shake finishes that shake at the
+// wall's rest position and starts a new one from there, so the wall always comes home.
 #pragma once
 
 #include <string_view>
@@ -64,6 +65,7 @@ class UIManager : public Singleton<UIManager> {
   void WallAnim();
   void PopHealthLabel();
   void OnPlayStarted();
+  [[nodiscard]] bool LevelOver() const;
 
   bool isDie_ = false;
 };

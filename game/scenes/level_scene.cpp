@@ -221,8 +221,10 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   BuildEnemySceneParts(e, hud, content);
   BuildPlayerSceneParts(e, hud, content);
   BuildFieldSceneParts(e, hud, content);
-  // The skill cards and the result panels dim everything else of the HUD: they draw last.
-  for (GameObject* modal : {&hud.skillPanel->gameObject(), hud.failPanel, hud.successPanel})
+  // The result panels and the skill cards dim everything else of the HUD: they draw last, the cards
+  // above the panels. Cards still up when the level ends hold the panel's count-up until the pick,
+  // so they must stay in sight and take the tap.
+  for (GameObject* modal : {hud.failPanel, hud.successPanel, &hud.skillPanel->gameObject()})
     modal->transform().SetAsLastSibling();
 }
 

@@ -6,7 +6,6 @@
 #include "game/core/level_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
-#include "game/core/game_manager.h"
 #include "game/core/character_control.h"
 #include "game/core/player.h"
 #include "platform/effects/particle_system.h"
@@ -27,12 +26,6 @@ Tween FadeCard(GameObject& card, float from, float to, float seconds) {
   if (!group) return {};
   group->SetAlpha(from);
   return TweenMember<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(*group, to, seconds).SetUpdate(true);
-}
-
-// The level has been won or lost. Asked without making a GameManager.
-bool LevelEnded(Engine& engine) {
-  const GameManager* game = GameManager::Existing(engine);
-  return game && game->gameStatus == GameManager::GameStatus::FINISH;
 }
 
 }  // namespace
@@ -137,12 +130,6 @@ void SkillPanel::OnEnable() {
   engine().tweens().DelayedCall(0, [self = Ref<SkillPanel>(this)] {
     SkillPanel* panel = self.Get();
     if (!panel) return;
-    // The bar can fill in the very frame the level ends (the last coin's experience and the blow
-    // that breaks the wall): then there is no choice left to make (see Update).
-    if (LevelEnded(panel->engine())) {
-      panel->Dismiss();
-      return;
-    }
     for (const Ref<SkillButton>& b : panel->buttons_) {
       SkillButton* button = b.Get();
       if (!button) continue;
@@ -158,6 +145,7 @@ void SkillPanel::OnEnable() {
       });
     }
     panel->engine().clock().SetTimeScale(0);
+    panel->holding_ = true;
     if (UIManager* ui = UIManager::Instance(panel->engine())) ui->isGameStop = true;
   });
 }
@@ -184,24 +172,18 @@ void SkillPanel::ButtonAnim() {
   }, true);
 }
 
-// A level can end while the cards hold the game: the last enemy's death arms the win, which is
-// declared on the next frame, paused or not. Holding the game then would freeze the result panel's
-// count-up, drawn over the cards, so that its button never shows and neither can be tapped.
-void SkillPanel::Update() {
-  if (!LevelEnded(engine())) return;
-  Dismiss();
-  engine().clock().SetTimeScale(1);  // the hold was the cards'
-}
-
-void SkillPanel::Dismiss() {
-  if (UIManager* ui = UIManager::Instance(engine())) ui->isGameStop = false;
-  if (GameObject* temp = tempImage.Get()) temp->SetActive(false);
-  gameObject().SetActive(false);
+// The hold belongs to this scene: a reload while the cards are up (the pause overlay's restart) must
+// not start the next attempt at time scale 0. Quitting leaves the time scale as it is.
+void SkillPanel::OnDestroy() {
+  if (!holding_ || engine().isQuitting()) return;
+  holding_ = false;
+  if (engine().clock().timeScale() == 0) engine().clock().SetTimeScale(1);
 }
 
 void SkillPanel::Close() {
   if (UIManager* ui = UIManager::Instance(engine())) ui->isGameStop = false;
   engine().clock().SetTimeScale(1);  // fast time that was on before the cards is not restored
+  holding_ = false;
   gameObject().SetActive(false);
   if (UIManager* ui = UIManager::Instance(engine()))
     if (WavePanel* panel = ui->wavePanel.Get()) panel->NextLevel();

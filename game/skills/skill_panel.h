@@ -14,6 +14,12 @@
 //
 // A pool of fewer than three cards deals what it has and hides the empty buttons; an empty pool
 // does not open the panel at all (it hides again at once and the game goes on unpaused).
+//
+// The cards close only through a pick. A level that ends while they are up (the win declared on the
+// frame after the last enemy died, the developer key N, the bar filled in the frame the wall broke)
+// leaves them up and holding the game: they draw above the result panels and stay pickable, and the
+// result panel's count-up, in game time, waits for the pick. The hold is the scene's: a reload while
+// the cards are up ends it (the next attempt starts at time scale 1).
 #pragma once
 
 #include <memory>
@@ -88,9 +94,6 @@ class SkillPanel : public Component {
   // The end of the closing: the game resumes at time scale 1, the panel hides and the experience
   // bar moves on to its next threshold.
   void Close();
-  // The level ended while the cards were up, or in the frame they opened: the panel hides without
-  // a choice and holds nothing, so the result panel counts up as usual.
-  void Dismiss();
 
   [[nodiscard]] const std::vector<Ref<SkillButton>>& buttons() const noexcept { return buttons_; }
   [[nodiscard]] Transform* skillParent() const noexcept { return skillParent_.Get(); }
@@ -99,12 +102,13 @@ class SkillPanel : public Component {
   void OnCreate() override;
   // Each showing: the opening, which pauses the game at the next update.
   void OnEnable() override;
-  // While shown: a level that has ended meanwhile dismisses the cards.
-  void Update() override;
+  // Torn down with its scene while holding the game: the hold ends with it.
+  void OnDestroy() override;
 
  private:
   std::vector<Ref<SkillButton>> buttons_;
   Ref<Transform> skillParent_;
+  bool holding_ = false;  // the cards hold the game (time scale 0), from their pop-in to the resume
 };
 
 // A card's look in the content; no behaviour.

@@ -224,6 +224,7 @@ void Tutorial::LateUpdate() {
 }
 
 void Tutorial::ResumeUnlessHeld() {
+  holding_ = false;  // this pause is over, whoever holds the game now
   // A tap during the speed-up pause may resume play, and an experience grant then open the cards;
   // setting 1 there would run the game behind them.
   UIManager* ui = UIManager::Instance(engine());
@@ -232,7 +233,19 @@ void Tutorial::ResumeUnlessHeld() {
   SetTimeScale(1);
 }
 
-void Tutorial::SetTimeScale(float scale) { engine().clock().SetTimeScale(scale); }
+void Tutorial::SetTimeScale(float scale) {
+  engine().clock().SetTimeScale(scale);
+  holding_ = scale == 0;
+}
+
+void Tutorial::OnDestroy() {
+  // A reload in the middle of a pause (the pause overlay's restart) kills the pause's own end with
+  // every tween: the hold ends here instead, so the next attempt does not start frozen. A tap of the
+  // speed-up pause may have set fast time since; that survives the reload as fast time always does.
+  if (!holding_ || engine().isQuitting()) return;
+  holding_ = false;
+  if (engine().clock().timeScale() == 0) engine().clock().SetTimeScale(1);
+}
 
 void Tutorial::ShowPanel(const Ref<GameObject>& panel, bool shown) {
   if (GameObject* p = panel.Get()) p->SetActive(shown);

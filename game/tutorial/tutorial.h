@@ -13,6 +13,9 @@
 // or by a tap on the tutorial level) never resumes the game behind the open skill cards. Nothing is
 // stored for the first level: every attempt plays the whole tutorial again.
 //
+// The pauses belong to the scene: a reload in the middle of one (the pause overlay's restart) ends
+// it, and the next attempt starts at time scale 1 (or at fast time, if a tap set it meanwhile).
+//
 // The coin and barrel steps cannot stick. While one waits, its object takes every tap whose ray
 // passes through it, even with another coin standing in front (UIManager::highlighted, which the
 // touch dispatch reads), and its ring follows it on screen every frame. When the object can no
@@ -87,6 +90,8 @@ class Tutorial : public Singleton<Tutorial> {
   // Keeps the open step's ring on its object and the main overlay's hole on its HUD element, and
   // ends a step whose object has gone or whose level has ended.
   void LateUpdate() override;
+  // Torn down with its scene in the middle of a pause: the pause ends with it.
+  void OnDestroy() override;
 
  private:
   void SetUpTutorialLevel();
@@ -110,6 +115,7 @@ class Tutorial : public Singleton<Tutorial> {
   Ref<GameObject> waitingObject_;  // the coin or barrel of the waiting step
   Ref<Image> holeTarget_;          // what the main overlay's hole is kept on while it shows
   bool speedUpScheduled_ = false;  // the barrel step has ended, by its tap or without it
+  bool holding_ = false;           // a step's pause holds the game at time scale 0
 };
 
 }  // namespace hs::game

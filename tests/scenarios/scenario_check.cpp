@@ -284,7 +284,11 @@ int CheckAll(const fs::path& file, const Scenario& s, const std::vector<json>& t
   int failures = 0;
   size_t cursor = 0;
   double lastG = 0;  // game time of the last expected line
-  for (const auto& [lineNo, c] : s.checks) {
+  for (const auto& check : s.checks) {
+    // Plain variables, not a structured binding: the lambda below captures them, and clang 14
+    // refuses to capture a binding (C++20 allows it).
+    const int lineNo = check.first;
+    const json& c = check.second;
     auto fail = [&](const std::string& why) {
       ++failures;
       std::fprintf(stderr, "%s:%d: %s\n  check: %s\n", file.c_str(), lineNo, why.c_str(), c.dump().c_str());

@@ -9,6 +9,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/hud/ui_manager.h"
+#include "game/hud/wave_panel.h"
+#include "game/scenes/front_end_view.h"
 #include "game/core/upgrade_manager.h"
 #include "tests/game/support/game_fixture.h"
 
@@ -182,42 +184,6 @@ TEST_F(GameFixture, CoinQueriesAndTheFirstLevelExemption) {
   EXPECT_EQ(eco->Coin(), 0.0f);
 }
 
-// A level ends one way: whatever comes after the first ending, the other ending is never declared.
-struct SecondEndingCase {
-  const char* what;
-  bool firstIsWin;
-  void (*first)(Engine&);
-  void (*second)(Engine&);
-};
-void PrintTo(const SecondEndingCase& c, std::ostream* os) { *os << c.what; }
-
-class SecondEnding : public GameFixture, public ::testing::WithParamInterface<SecondEndingCase> {};
-
-TEST_P(SecondEnding, IsIgnoredOnceTheLevelHasEnded) {
-  const SecondEndingCase& c = GetParam();
-  engine.store().SetInt("level", 3);
-  engine.store().SetInt("FirstAttemp", 1);
-  engine.store().SetInt("Damagelevel", 2);
-  LoadLevel();
-  GameManager* gm = GameManager::Instance(engine);
-  int wins = 0, losses = 0;
-  gm->OnGameSuccess.SubscribeUnowned([&] { ++wins; });
-  gm->OnGameFail.SubscribeUnowned([&] { ++losses; });
-  gm->StartGame();
-  c.first(engine);
-  c.second(engine);
-  Step(2);
-  EXPECT_EQ(wins, c.firstIsWin ? 1 : 0) << c.what;
-  EXPECT_EQ(losses, c.firstIsWin ? 0 : 1) << c.what;
-  EXPECT_EQ(gm->ending(), c.firstIsWin ? GameManager::Ending::Success : GameManager::Ending::Fail) << c.what;
-  UIManager* ui = UIManager::Instance(engine);
-  EXPECT_EQ(ui->successPanel->activeSelf(), c.firstIsWin) << c.what;
-  EXPECT_EQ(ui->failPanel->activeSelf(), !c.firstIsWin) << c.what;
-  // A win advances the level and resets the upgrades; a loss keeps both.
-  EXPECT_EQ(engine.store().GetInt("level"), c.firstIsWin ? 4 : 3) << c.what;
-  EXPECT_EQ(engine.store().GetInt("Damagelevel"), c.firstIsWin ? 0 : 2) << c.what;
-}
-
 void Win(Engine& engine) { GameManager::Instance(engine)->Success(); }
 void BreakWall(Engine& engine) {
   UIManager* ui = UIManager::Instance(engine);
@@ -227,21 +193,171 @@ void PressN(Engine& e) {
   e.input().QueueKey(Key::N, true);
   e.Step(1.0f / 60);
 }
+void Nothing(Engine&) {}
+void Play(Engine& engine) { GameManager::Instance(engine)->StartGame(); }
+void PlayAndWin(Engine& engine) {
+  Play(engine);
+  Win(engine);
+}
+void PlayAndLose(Engine& engine) {
+  Play(engine);
+  BreakWall(engine);
+}
+
+// A level at index 3 with a bought upgrade, and counters of the two endings.
+class EndingFixture : public GameFixture {
+ protected:
+  void LoadWithUpgrade() {
+    engine.store().SetInt("level", 3);
+    engine.store().SetInt("FirstAttemp", 1);
+    engine.store().SetInt("Damagelevel", 2);
+    LoadLevel();
+    gm = GameManager::Instance(engine);
+    ui = UIManager::Instance(engine);
+    gm->OnGameSuccess.SubscribeUnowned([this] { ++wins; });
+    gm->OnGameFail.SubscribeUnowned([this] { ++losses; });
+  }
+  GameManager* gm = nullptr;
+  UIManager* ui = nullptr;
+  int wins = 0, losses = 0;
+};
+
+// The wall that breaks after a win declares no failure: a ball an enemy threw before the last enemy
+// died, or enemies left at the wall after the developer key N. (The spawner's success test after the
+// wall fell is disarmed at the spawner: wave_spawner_test.)
+struct LateWallCase {
+  const char* what;
+  void (*win)(Engine&);
+};
+void PrintTo(const LateWallCase& c, std::ostream* os) { *os << c.what; }
+
+class LateWall : public EndingFixture, public ::testing::WithParamInterface<LateWallCase> {};
+
+TEST_P(LateWall, BreakingAfterTheWinDeclaresNoFailure) {
+  const LateWallCase& c = GetParam();
+  LoadWithUpgrade();
+  gm->StartGame();
+  c.win(engine);
+  BreakWall(engine);
+  Step(2);
+  EXPECT_EQ(wins, 1) << c.what;
+  EXPECT_EQ(losses, 0) << c.what;
+  EXPECT_EQ(ui->WallHealth(), 0.0f) << c.what;  // the hit itself still lands
+  EXPECT_TRUE(ui->successPanel->activeSelf()) << c.what;
+  EXPECT_FALSE(ui->failPanel->activeSelf()) << c.what;
+  EXPECT_EQ(CountTrace("level_failed"), 0) << c.what;
+  EXPECT_EQ(engine.store().GetInt("level"), 4) << c.what;
+  EXPECT_EQ(engine.store().GetInt("Damagelevel"), 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LateWall,
+                         ::testing::Values(LateWallCase{"a thrown ball breaks the wall after the win", Win},
+                                           LateWallCase{"enemies break the wall after the developer key N", PressN}));
+
+// The developer key N declares success in every state: before play, during it, and after the level
+// has ended either way. Each press raises the win again: the level index advances once per press,
+// the upgrades are reset, the success panel shows and the analytics hear of a completed level.
+struct DeveloperKeyCase {
+  const char* what;
+  void (*before)(Engine&);
+  int levelBefore;  // the stored index when N is pressed
+  int winsBefore;
+};
+void PrintTo(const DeveloperKeyCase& c, std::ostream* os) { *os << c.what; }
+
+class DeveloperKey : public EndingFixture, public ::testing::WithParamInterface<DeveloperKeyCase> {};
+
+TEST_P(DeveloperKey, DeclaresSuccessInEveryState) {
+  const DeveloperKeyCase& c = GetParam();
+  LoadWithUpgrade();
+  c.before(engine);
+  ASSERT_EQ(engine.store().GetInt("level"), c.levelBefore) << c.what;
+  const int completedBefore = CountTrace("level_completed");
+  PressN(engine);
+  Step();
+  EXPECT_EQ(wins, c.winsBefore + 1) << c.what;
+  EXPECT_EQ(CountTrace("level_completed"), completedBefore + 1) << c.what;
+  EXPECT_EQ(gm->gameStatus, GameManager::GameStatus::FINISH) << c.what;
+  EXPECT_TRUE(ui->successPanel->activeSelf()) << c.what;
+  EXPECT_EQ(engine.store().GetInt("level"), c.levelBefore + 1) << c.what;
+  EXPECT_EQ(engine.store().GetInt("Damagelevel"), 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, DeveloperKey,
+                         ::testing::Values(DeveloperKeyCase{"in the menu, before play", Nothing, 3, 0},
+                                           DeveloperKeyCase{"during play", Play, 3, 0},
+                                           DeveloperKeyCase{"after a win, again", PlayAndWin, 4, 1},
+                                           DeveloperKeyCase{"after a loss, on the fail panel", PlayAndLose, 3, 0}));
+
+// A reload (the pause overlay's restart) ends the holds of the old scene: the skill cards and the
+// tutorial's pauses keep the game at time scale 0, and their own ends die with the scene's tweens,
+// so the next attempt would start frozen. Fast time is no hold: it survives the reload, also when it
+// replaced a tutorial pause before the reload (a tap during the speed-up pause).
+class ReloadHold;
+struct ReloadHoldCase {
+  const char* what;
+  int level;
+  void (*hold)(ReloadHold&);
+  float scaleBefore;  // the time scale at the reload
+  float scaleAfter;   // the time scale the next attempt starts at
+};
+void PrintTo(const ReloadHoldCase& c, std::ostream* os) { *os << c.what; }
+
+class ReloadHold : public GameFixture, public ::testing::WithParamInterface<ReloadHoldCase> {
+ public:
+  Engine& game() { return engine; }
+  void Run(double seconds) { StepSeconds(seconds); }
+  void Play() { GameManager::Instance(engine)->StartGame(); }
+};
+
+void CardsUp(ReloadHold& f) {
+  f.Play();
+  WavePanel* bar = UIManager::Instance(f.game())->wavePanel.Get();
+  bar->SetSliderValue(bar->SliderValue() + 1000);
+  f.Run(0.5);
+}
+void ShotTimerPause(ReloadHold& f) {
+  f.Play();
+  f.Run(4.5);  // the pause comes 4.2 s of real time after the start and lasts 2 s
+}
+void PauseThenFastTime(ReloadHold& f) {
+  ShotTimerPause(f);
+  f.game().clock().SetTimeScale(1.55f);  // as a quick tap of the speed-up pause sets it
+}
+void QuickTaps(ReloadHold& f) {
+  f.Play();
+  for (int i = 0; i < 2; ++i) {
+    f.game().input().QueuePointerDown({540, 700});
+    f.Run(0.05);
+    f.game().input().QueuePointerUp({540, 700});
+    f.Run(0.05);
+  }
+}
+
+TEST_P(ReloadHold, EndsWithItsSceneAndFastTimeSurvives) {
+  const ReloadHoldCase& c = GetParam();
+  engine.store().SetInt("level", c.level);
+  engine.store().SetInt("FirstAttemp", 1);
+  engine.store().SetInt("TutorialFinish", 1);
+  LoadLevel();
+  c.hold(*this);
+  ASSERT_EQ(engine.clock().timeScale(), c.scaleBefore) << c.what;
+  ASSERT_TRUE(RestartCurrentLevel(engine));
+  Step(2);
+  EXPECT_EQ(engine.clock().timeScale(), c.scaleAfter) << c.what;
+  // The next attempt runs: its game time advances from the start of play.
+  GameManager::Instance(engine)->StartGame();
+  const double before = engine.clock().time();
+  StepSeconds(1);
+  EXPECT_GT(engine.clock().time(), before + 0.9) << c.what;
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Endings, SecondEnding,
-    ::testing::Values(SecondEndingCase{"a thrown ball breaks the wall after the win", true, Win, BreakWall},
-                      SecondEndingCase{"the success test fires after the wall fell", false, BreakWall, Win},
-                      SecondEndingCase{"the developer key N after a loss", false, BreakWall, PressN}));
-
-TEST_F(GameFixture, TheDeveloperKeyStillWinsAgainAfterAWin) {
-  engine.store().SetInt("level", 3);
-  LoadLevel();
-  GameManager::Instance(engine)->Success();
-  engine.input().QueueKey(Key::N, true);
-  Step();
-  EXPECT_EQ(engine.store().GetInt("level"), 5);  // the same ending may be declared again
-}
+    Holds, ReloadHold,
+    ::testing::Values(ReloadHoldCase{"the skill cards are up", 1, CardsUp, 0, 1},
+                      ReloadHoldCase{"the tutorial's shot-timer pause", 0, ShotTimerPause, 0, 1},
+                      ReloadHoldCase{"fast time replaced a tutorial pause", 0, PauseThenFastTime, 1.55f, 1.55f},
+                      ReloadHoldCase{"fast time, no hold", 2, QuickTaps, 1.55f, 1.55f}));
 
 // The stored level index reads into 0..kMaxLevelIndex: a damaged or edited save neither overflows
 // the next index nor plays a random level for a negative one. The save itself is kept as it is.

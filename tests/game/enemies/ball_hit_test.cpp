@@ -280,6 +280,30 @@ TEST_F(BallHitTest, AStaggerEnemyLosesFiveToAnyBallAndMakesNoBlastOrBurn) {
   EXPECT_EQ(Count("burn"), 0);
 }
 
+// The damage line says how far the health fell, not the blow's nominal 5: a float that large holds
+// no value 5 below it, so the fall there is the next float step down (8 at 1e8) or nothing at all.
+TEST_F(BallHitTest, AStaggerEnemysDamageLineSaysWhatItsHealthReallyLost) {
+  struct Case {
+    float health;
+    float fall;
+  };
+  for (const char* name : {"Zombie", "BasketHead"}) {
+    for (const Case c : {Case{50, 5}, Case{1e8f, 8}, Case{3e8f, 0}}) {
+      Enemy& e = Standing(name, c.health, {0, 0, 40});
+      const size_t from = trace.size();
+      e.GetDamage(MakeBall({0, 2, 5}), 30, 0.1f, false, false);
+      StepSeconds(0.6);
+      EXPECT_EQ(c.health - e.health, c.fall) << name << " at " << c.health;
+      EXPECT_GE(Find({"\"ev\":\"damage\"", "\"amount\":" + FormatNumber(c.fall) + ",",
+                      "\"health\":" + FormatNumber(e.health) + "}"},
+                     from),
+                0)
+          << name << " at " << c.health;
+      engine.Destroy(e.gameObject());
+    }
+  }
+}
+
 TEST_F(BallHitTest, TheStaggerBallLandsAfterHalfASecondWhereTheHitPointWasAtTheThrow) {
   Enemy& zombie = Make("Zombie", {0, 0, 40});
   Step();

@@ -2,6 +2,7 @@
 // short pools, and the effects the cards apply.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 
 #include "game/core/game_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "tests/game/support/game_fixture.h"
 
@@ -172,40 +174,70 @@ TEST_F(SkillPanelTest, AShortPoolDealsWhatItHasAndAnEmptyOneDoesNotOpen) {
   EXPECT_FALSE(ui->isGameStop);
 }
 
-// The bar fills in the frame the wall breaks (the last coin's experience and the blow come together):
-// the cards would hold the game under the fail panel, whose count-up then never ends and whose
-// retry button never shows. The cards go away instead, and the result panel counts up as usual.
-TEST_F(SkillPanelTest, CardsOpenedInTheFrameTheLevelIsLostHoldNothing) {
-  GameManager::Instance(engine)->StartGame();
+// The level ends while the cards are up, or in the frame they open (the bar filled by the last
+// coin's experience as the wall breaks). The cards close only through a pick: they stay up, holding
+// the game, drawn above the result panel and taking a real tap there; the panel's count-up waits in
+// the paused game and runs once the pick has resumed it, so its button shows in the end.
+struct EndUnderCardsCase {
+  const char* what;
+  bool openFirst;  // the cards hold the game before the level ends (else: the frame they open)
+  bool win;
+};
+void PrintTo(const EndUnderCardsCase& c, std::ostream* os) { *os << c.what; }
+
+class EndUnderCards : public SkillPanelTest, public ::testing::WithParamInterface<EndUnderCardsCase> {
+ protected:
+  void TapAt(Vec2 at) {
+    engine.input().QueuePointerDown(at);
+    Step();
+    engine.input().QueuePointerUp(at);
+    Step();
+  }
+};
+
+TEST_P(EndUnderCards, TheCardsStayPickableAboveTheResultPanelWhichCountsUpAfterThePick) {
+  const EndUnderCardsCase& c = GetParam();
+  GameManager* gm = GameManager::Instance(engine);
+  gm->StartGame();
   Step();
   Open();
-  GameManager::Instance(engine)->Fail();
-  Step();
-  EXPECT_NE(engine.clock().timeScale(), 0.0f);
-  EXPECT_FALSE(Shown());
-  EXPECT_FALSE(ui->isGameStop);
+  if (c.openFirst) {
+    Step(2);
+    ASSERT_EQ(engine.clock().timeScale(), 0.0f);
+  }
+  if (c.win) gm->Success();
+  else gm->Fail();
+  const GameObject& result = c.win ? *ui->successPanel : *ui->failPanel;
+  Transform* firstLine = result.transform().Find("TimeLine");
+  ASSERT_NE(firstLine, nullptr);
+
+  StepSeconds(3);
+  EXPECT_TRUE(Shown()) << c.what;
+  EXPECT_EQ(engine.clock().timeScale(), 0.0f) << c.what;
+  EXPECT_TRUE(ui->isGameStop) << c.what;
+  EXPECT_TRUE(result.activeSelf()) << c.what;
+  EXPECT_FALSE(firstLine->gameObject().activeSelf()) << c.what << ": the count-up waits for the pick";
+
+  // A tap on the middle card's centre reaches the card, not the result panel under it.
+  const Vec2 centre = Card(1).gameObject().GetComponent<RectTransform>()->ScreenRect().center();
+  const SkillBuffInfo* shown = Card(1).currentSkill();
+  TapAt(centre);
+  EXPECT_EQ(std::count(dealer->skillCardBase.begin(), dealer->skillCardBase.end(), shown), 0) << c.what;
+  StepUntilResumed();
+  EXPECT_EQ(engine.clock().timeScale(), 1.0f) << c.what;
+  EXPECT_FALSE(ui->isGameStop) << c.what;
   StepSeconds(7);
-  EXPECT_NE(UISystem::Install(engine).FindButton("RetryButton"), nullptr)
-      << "the fail panel's count-up ended and its button shows";
+  EXPECT_TRUE(firstLine->gameObject().activeSelf()) << c.what;
+  EXPECT_NE(UISystem::Install(engine).FindButton(c.win ? "NextButton" : "RetryButton"), nullptr)
+      << c.what << ": the count-up ended and its button shows";
 }
 
-// The level is won while the cards hold the game (the last enemy's death arms the win, declared on
-// the next frame): the cards go away, the game runs again and the success panel's button shows.
-TEST_F(SkillPanelTest, ALevelWonWhileTheCardsAreUpDismissesThem) {
-  GameManager::Instance(engine)->StartGame();
-  Step();
-  Open();
-  Step(2);
-  ASSERT_EQ(engine.clock().timeScale(), 0.0f);
-  GameManager::Instance(engine)->Success();
-  Step();
-  EXPECT_FALSE(Shown());
-  EXPECT_EQ(engine.clock().timeScale(), 1.0f);
-  EXPECT_FALSE(ui->isGameStop);
-  StepSeconds(7);
-  EXPECT_NE(UISystem::Install(engine).FindButton("NextButton"), nullptr)
-      << "the success panel's count-up ended and its button shows";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndUnderCards,
+    ::testing::Values(EndUnderCardsCase{"won while the cards hold the game (N under the cards)", true, true},
+                      EndUnderCardsCase{"lost while the cards hold the game", true, false},
+                      EndUnderCardsCase{"won in the frame the cards open", false, true},
+                      EndUnderCardsCase{"lost in the frame the cards open", false, false}));
 
 TEST_F(SkillPanelTest, TheFireBallCardShowsCharacterOneAtOnceAndItsBarRunsOncePlayResumes) {
   dealer->skillCardBase = {Named("Fire Ball"), Named("Ricochet"), Named("Triple Shot")};
