@@ -10,6 +10,7 @@
 #include "platform/json/json_reader.h"
 #include "game/content/player_content.h"
 #include "game/content/skill_kinds.h"
+#include "game/content/sprite_names.h"
 #include "platform/math/format.h"
 #include "platform/effects/particle_preset.h"
 
@@ -181,6 +182,7 @@ void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
                                                         "\" twice would share one stored level)");
     d.title = r.String(u, path, "title");
     d.icon = r.String(u, path, "icon");
+    CheckSpriteName(r, JsonReader::Join(path, "icon"), d.icon);
     d.baseValue = Num(r, u, path, "baseValue", -1e6, 1e6);
     d.increaseValue = Num(r, u, path, "increaseValue", -1e6, 1e6);
     d.maxLevel = r.Int(u, path, "maxLevel", 0, 1000);

@@ -22,6 +22,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite_looks.h"
 #include "platform/ui/ui_system.h"
 #include "platform/render/baked_font.h"
 #include "tools/font_bake/font_bake.h"
@@ -240,6 +241,17 @@ TEST_F(ShellTest, EveryCharacterItShowsIsInTheBuildsFont) {
     if (c <= ' ') continue;
     EXPECT_TRUE(baked.count(c)) << "U+" << std::hex << c << " is not in the font";
   }
+}
+
+// Every sprite the game's scenes and the shell name has a row in the sprite table: a name without
+// one would draw as a plain panel (the content's names are checked as it loads).
+TEST_F(ShellTest, EverySpriteTheGameAndTheShellNameHasALook) {
+  Install();
+  ASSERT_NO_FATAL_FAILURE(ToMenu());
+  const SpriteList& sprites = UISystem::Install(engine).sprites();
+  ASSERT_GT(sprites.size(), 20u);
+  for (int id = 0; id < static_cast<int>(sprites.size()); ++id)
+    EXPECT_TRUE(FindSpriteLook(sprites.Name(id))) << sprites.Name(id);
 }
 
 }  // namespace
