@@ -13,6 +13,7 @@
 #include "game/content/sprite_names.h"
 #include "platform/math/format.h"
 #include "platform/effects/particle_preset.h"
+#include "platform/ui/material.h"
 
 namespace hs::game {
 
@@ -160,8 +161,8 @@ void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
   const json& root = r.root();
   if (const json* g = r.Object(root, "", "greyscaleMaterial")) {
     c.greyscale.shader = r.String(*g, "greyscaleMaterial", "shader");
-    c.greyscale.effectAmount = Num(r, *g, "greyscaleMaterial", "_EffectAmount", 0, 1);
-    c.greyscale.brightnessAmount = Num(r, *g, "greyscaleMaterial", "_BrightnessAmount", 0, 4);
+    c.greyscale.effectAmount = Num(r, *g, "greyscaleMaterial", kEffectAmount, 0, 1);
+    c.greyscale.brightnessAmount = Num(r, *g, "greyscaleMaterial", kBrightnessAmount, 0, 4);
   }
   const json* list = r.Array(root, "", "upgrades", 1);
   if (!list) return;
