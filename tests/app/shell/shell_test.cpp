@@ -174,6 +174,24 @@ TEST_F(ShellTest, ItsControlsKeepOffTheHudAndTheLane) {
   }
 }
 
+// The sound and music switches say what they are set to, each its own.
+TEST_F(ShellTest, TheSwitchesCaptionsFollowTheSettings) {
+  Install();
+  ToPlay();
+  shell->Pause();
+  Frames(1);
+  auto captions = [&] {
+    return Label("Shell/PauseOverlay/SoundButton/Caption") + " | " + Label("Shell/PauseOverlay/MusicButton/Caption");
+  };
+  EXPECT_EQ(captions(), "SOUND: ON | MUSIC: ON");
+  ASSERT_TRUE(Tap("SoundButton"));
+  EXPECT_EQ(captions(), "SOUND: OFF | MUSIC: ON");
+  ASSERT_TRUE(Tap("MusicButton"));
+  EXPECT_EQ(captions(), "SOUND: OFF | MUSIC: OFF");
+  ASSERT_TRUE(Tap("SoundButton"));
+  EXPECT_EQ(captions(), "SOUND: ON | MUSIC: OFF");
+}
+
 // Every button of the shell takes a finger: 44 CSS pixels each way at least on a phone 360 CSS
 // pixels wide (the HUD spans the screen's width whatever its pixel ratio), on each screen shape.
 TEST_F(ShellTest, ItsButtonsAreAFingersSizeOnANarrowPhone) {
