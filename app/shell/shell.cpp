@@ -361,10 +361,11 @@ void Shell::BuildUi() {
     const char* caption;
     Color color;
     Ref<Button>* slot;
+    Ref<Label>* captionSlot = nullptr;  // a caption that changes with the settings
   };
   std::vector<Entry> entries = {{"ResumeButton", "▶ RESUME", kGreen, &u.resume},
-                                {"SoundButton", "SOUND: ON", kBlue, &u.sound},
-                                {"MusicButton", "MUSIC: ON", kBlue, &u.music},
+                                {"SoundButton", "SOUND: ON", kBlue, &u.sound, &u.soundCaption},
+                                {"MusicButton", "MUSIC: ON", kBlue, &u.music, &u.musicCaption},
                                 {"RestartButton", "RESTART LEVEL", kOrange, &u.restart}};
   if (options_.canSaveReplay) entries.push_back({"SaveReplayButton", "SAVE REPLAY", kGrey, &u.saveReplay});
   if (options_.canQuit) entries.push_back({"QuitButton", "QUIT", kRed, &u.quit});
@@ -372,16 +373,15 @@ void Shell::BuildUi() {
   u.title = Ref<RectTransform>(
       ui::AddLabel(e, "Title", o, {{0.5f, 0.5f}, {0, 0}, {760, 130}}, "PAUSED", 100, Color::White()).rectTransform());
   for (const Entry& entry : entries) {
-    Button& b = ui::AddButton(e, entry.name, o, {{0.5f, 0.5f}, {0, 0}, {640, kButtonHeight}}, entry.caption, "button",
-                              entry.color);
+    auto [b, label] = ui::AddCaptionedButton(e, entry.name, o, {{0.5f, 0.5f}, {0, 0}, {640, kButtonHeight}},
+                                               entry.caption, "button", entry.color);
     *entry.slot = Ref<Button>(&b);
+    if (entry.captionSlot) *entry.captionSlot = Ref<Label>(&label);
     u.rows.push_back(Ref<GameObject>(&b.gameObject()));
   }
   Label& status = ui::AddLabel(e, "SaveStatus", o, {{0.5f, 0.5f}, {0, 0}, {760, 60}}, "", 38, kMuted);
   u.status = Ref<Label>(&status);
   u.statusRect = Ref<RectTransform>(status.rectTransform());
-  u.soundCaption = Ref<Label>(u.sound->transform().Find("Caption")->gameObject().GetComponent<Label>());
-  u.musicCaption = Ref<Label>(u.music->transform().Find("Caption")->gameObject().GetComponent<Label>());
   u.restartObject = Ref<GameObject>(&u.restart->gameObject());
   u.resume->onClick.Subscribe(*u.resume, [this] { Resume(); });
   u.sound->onClick.Subscribe(*u.sound, [this] { SetSettings({!settings_.sound, settings_.music}); });

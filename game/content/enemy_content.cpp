@@ -54,6 +54,15 @@ constexpr RoleName kRoles[] = {{"None", AnimRole::None},         {"Body", AnimRo
                                {"RightArm", AnimRole::RightArm}, {"LeftLeg", AnimRole::LeftLeg},
                                {"RightLeg", AnimRole::RightLeg}, {"Weapon", AnimRole::Weapon}};
 
+// "must be one of A, B, C": the rule of a field read through one of the tables above, listing the
+// table's own names so that the message cannot miss a row.
+template <class Row, size_t N>
+std::string OneOf(const Row (&table)[N]) {
+  std::string rule = "must be one of ";
+  for (size_t i = 0; i < N; ++i) rule.append(i ? ", " : "").append(table[i].name);
+  return rule;
+}
+
 Vec3 ToVec3(const std::vector<float>& v) { return {v[0], v[1], v[2]}; }
 
 Vec3 OptionalVec3(JsonReader& r, const json& obj, std::string_view path, const char* key, Vec3 fallback) {
@@ -103,7 +112,7 @@ std::vector<MeshPartDef> ReadParts(JsonReader& r, const json& list, const std::s
       }
     }
     if (!known && !r.failed())
-      r.Fail(JsonReader::Join(p, "shape"), "must be one of Box, Sphere, Capsule, Cylinder, Cone, Torus, Plane, Ball");
+      r.Fail(JsonReader::Join(p, "shape"), OneOf(kShapes));
     d.size = ToVec3(r.Floats(e, p, "size", 3));
     if (!r.failed() && (d.size.x <= 0 || d.size.y <= 0 || d.size.z <= 0))
       r.Fail(JsonReader::Join(p, "size"), "must be 3 numbers > 0");
@@ -121,8 +130,7 @@ std::vector<MeshPartDef> ReadParts(JsonReader& r, const json& list, const std::s
       }
     }
     if (!known && !r.failed())
-      r.Fail(JsonReader::Join(p, "role"),
-             "must be one of None, Body, Head, LeftArm, RightArm, LeftLeg, RightLeg, Weapon");
+      r.Fail(JsonReader::Join(p, "role"), OneOf(kRoles));
     out.push_back(std::move(d));
   }
   return out;
@@ -233,8 +241,7 @@ void ReadEnemies(JsonReader& r, const EnemyFiles& files, EnemyContent& c) {
       }
     }
     if (!known && !r.failed())
-      r.Fail(JsonReader::Join(path, "kind"),
-             "must be one of ZombieEnemy, BasketHeadEnemy, DodgeBallEnemy, NFLEnemy, PotaEnemy (found \"" + kind + "\")");
+      r.Fail(JsonReader::Join(path, "kind"), Message({OneOf(kKinds), " (found \"", kind, "\")"}));
     t.baseHealth = static_cast<float>(r.Number(e, path, "baseHealth", 1, 1e6));
     t.health = static_cast<float>(r.Number(e, path, "health", 1, 1e6));
     t.force = static_cast<float>(r.Number(e, path, "force", 0, 1e5, 0.0));

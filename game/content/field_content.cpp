@@ -10,8 +10,10 @@
 #include "platform/json/json_reader.h"
 #include "game/content/player_content.h"
 #include "game/content/skill_kinds.h"
+#include "game/content/sprite_names.h"
 #include "platform/math/format.h"
 #include "platform/effects/particle_preset.h"
+#include "platform/ui/material.h"
 
 namespace hs::game {
 
@@ -159,8 +161,8 @@ void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
   const json& root = r.root();
   if (const json* g = r.Object(root, "", "greyscaleMaterial")) {
     c.greyscale.shader = r.String(*g, "greyscaleMaterial", "shader");
-    c.greyscale.effectAmount = Num(r, *g, "greyscaleMaterial", "_EffectAmount", 0, 1);
-    c.greyscale.brightnessAmount = Num(r, *g, "greyscaleMaterial", "_BrightnessAmount", 0, 4);
+    c.greyscale.effectAmount = Num(r, *g, "greyscaleMaterial", kEffectAmount, 0, 1);
+    c.greyscale.brightnessAmount = Num(r, *g, "greyscaleMaterial", kBrightnessAmount, 0, 4);
   }
   const json* list = r.Array(root, "", "upgrades", 1);
   if (!list) return;
@@ -181,6 +183,7 @@ void ReadUpgrades(JsonReader& r, const GameContent& game, FieldContent& c) {
                                                         "\" twice would share one stored level)");
     d.title = r.String(u, path, "title");
     d.icon = r.String(u, path, "icon");
+    CheckSpriteName(r, JsonReader::Join(path, "icon"), d.icon);
     d.baseValue = Num(r, u, path, "baseValue", -1e6, 1e6);
     d.increaseValue = Num(r, u, path, "increaseValue", -1e6, 1e6);
     d.maxLevel = r.Int(u, path, "maxLevel", 0, 1000);

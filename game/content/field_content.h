@@ -10,8 +10,8 @@
 // The loader checks every rule the game relies on and names the file, the field and the rule: the
 // tappable layers are exactly the coin's and the barrel's, which differ from each other and from the
 // enemies' and the wall's; each upgrade has a price for every level up to its top one; the rate
-// upgrade never takes a skill bar's period to zero; the tutorial's barrel is still in the lane when
-// its step comes.
+// upgrade never takes a skill bar's period to zero; each upgrade's icon is a sprite the HUD can draw
+// (sprite_names.h); the tutorial's barrel is still in the lane when its step comes.
 #pragma once
 
 #include <string>

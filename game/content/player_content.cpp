@@ -12,6 +12,7 @@
 #include "game/content/message.h"
 #include "platform/json/json_reader.h"
 #include "game/content/skill_kinds.h"
+#include "game/content/sprite_names.h"
 #include "game/content/tuning_checks.h"
 #include "platform/animation/animator_controller_json.h"
 #include "platform/math/format.h"
@@ -292,6 +293,8 @@ void ReadBars(JsonReader& r, PlayerContent& p, int highestLook) {
     d.needTime = static_cast<float>(r.Number(b, path, "needTime", 0.05, 600));
     d.icons = ReadNames(r, b, path, "icons", 1);
     CheckIcons(r, d.icons, JsonReader::Join(path, "icons"), highestLook);
+    for (size_t k = 0; k < d.icons.size(); ++k)
+      CheckSpriteName(r, JsonReader::Index(JsonReader::Join(path, "icons"), k), d.icons[k]);
     d.color = ReadColor(r, b, path, "color");
     p.bars.push_back(std::move(d));
   }
@@ -404,6 +407,17 @@ void CheckCardIcons(JsonReader& r, const PlayerContent& p) {
                     Message({"\"", card.icon[k], "\" must show what the card does (", card.skill, "): a name with ", quoted,
                              " and ", kShooter[shooter]}));
     }
+  }
+}
+
+// Every card's button and pictures have a look (checked after the pictures' words, which say more
+// about a picture that shows the wrong thing).
+void CheckCardSprites(JsonReader& r, const PlayerContent& p) {
+  for (size_t c = 0; c < p.cards.size() && !r.failed(); ++c) {
+    const std::string path = JsonReader::Index("cards", c);
+    CheckSpriteName(r, JsonReader::Join(path, "buttonImage"), p.cards[c].buttonImage);
+    for (size_t k = 0; k < p.cards[c].icon.size(); ++k)
+      CheckSpriteName(r, JsonReader::Index(JsonReader::Join(path, "icon"), k), p.cards[c].icon[k]);
   }
 }
 
@@ -552,6 +566,7 @@ std::optional<std::string> ParsePlayerContent(const PlayerFiles& files, GameCont
       CheckCardIcons(r, *player);
       CheckCardEffects(r, *player);
     }
+    CheckCardSprites(r, *player);
     CheckPoolSizes(r, *player, content.settings);
     if (r.failed()) return r.error();
   }

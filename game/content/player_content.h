@@ -7,7 +7,8 @@
 //   cards.json       the skill cards, the pool a level starts from, and what each card unlocks
 // Besides the shape of each file the loader checks what the game relies on: a roster holds the
 // normal, fire and bomb character at positions 0, 1, 2; every level has a roster; every icon list
-// covers every level's ball look; each throw animation releases its balls; every card is reachable
+// covers every level's ball look and names sprites the HUD can draw (sprite_names.h), as does every
+// card's button; each throw animation releases its balls; every card is reachable
 // and the unlock tree is a tree; every opening of the skill panel a level can reach finds at least
 // three cards; no number of rate cards brings a bar's period to 0.
 #pragma once

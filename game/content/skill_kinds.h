@@ -59,10 +59,10 @@ inline constexpr std::string_view kSkillKinds[] = {
   return characterIndex;
 }
 
-// The words a card's picture name must hold to show its effect: the renderer paints the ball
-// (fire for "fire", a bomb for "bomb", else a plain ball) and a badge (a star for "power" or
-// "damage", a bolt for "rate" or "quick", x2 for "double", x3 for "triple", an arrow for
-// "ricochet") from the name. Any one of the words will do.
+// The words a card's picture name must hold to show its effect. The sprite table
+// (platform/ui/sprite_looks.cpp) names its pictures by them: the ball ("fire", "bomb", else a plain
+// ball) and the badge (a star for "power", a bolt for "rate" or "quick", x2 for "double", x3 for
+// "triple", an arrow for "ricochet"). Any one of the words will do.
 [[nodiscard]] constexpr std::string_view SkillIconWords(std::string_view kind) noexcept {
   if (kind == "NormalBallDamage" || kind == "FireBallDamage" || kind == "BombBallDamage") return "power damage";
   if (RateSkillBar(kind) >= 0) return "rate quick";

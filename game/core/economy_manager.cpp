@@ -6,15 +6,12 @@
 
 namespace hs::game {
 
-float EconomyManager::Coin() {
-  coin_ = engine().store().GetFloat(kMoneyKey, 0);
-  return coin_;
-}
+float EconomyManager::Coin() const { return engine().store().GetFloat(kMoneyKey, 0); }
 
 void EconomyManager::SetCoin(float value) {
-  coin_ = value < 0 ? 0 : value;
-  if (Label* label = coinText.Get()) label->SetText(FormatNumber(coin_));
-  engine().store().SetFloat(kMoneyKey, coin_);
+  const float coin = value < 0 ? 0 : value;
+  if (Label* label = coinText.Get()) label->SetText(FormatNumber(coin));
+  engine().store().SetFloat(kMoneyKey, coin);
   OnCoinChange.Raise();
 }
 

@@ -24,19 +24,16 @@ class EconomyManager : public Singleton<EconomyManager> {
   Ref<Label> coinText;    // the HUD's balance
   Event OnCoinChange;
 
-  // Every read goes to the store (0 when nothing is stored).
-  [[nodiscard]] float Coin();
+  // The balance as the store holds it (0 when nothing is stored): the store is its one copy.
+  [[nodiscard]] float Coin() const;
   void SetCoin(float value);
-  [[nodiscard]] bool CheckCoin(float amount) { return amount <= Coin(); }
+  [[nodiscard]] bool CheckCoin(float amount) const { return amount <= Coin(); }
   void DecreaseCoin(float amount) { SetCoin(Coin() - amount); }
   // Clears the balance except on the first level.
   void SetCoinZero();
 
   void OnCreate() override;
   void OnStart() override;
-
- private:
-  float coin_ = 0;
 };
 
 }  // namespace hs::game

@@ -1,16 +1,24 @@
 // singleton.h: the single instance, per engine, of a scene manager.
 //
 // Every manager of the game (GameManager, EconomyManager, UIManager, ...) derives from
-// Singleton<T> and is reached through T::Instance(engine). Each engine keeps the handle of its own
-// instance (Engine::InstanceSlot), so engines side by side never share a manager, an instance
-// destroyed with its scene reads as absent, and the next lookup finds the new scene's manager. When
-// the scene has none, Instance makes one on a new object named "(singleton) T" with default values;
-// Existing never makes one. Once the engine has begun shutting down, lookups give nullptr, so
-// shutdown hooks that run after a manager is gone do not bring it back.
+// Singleton<T>. Each engine keeps the handle of its own instance (Engine::InstanceSlot), so engines
+// side by side never share a manager, an instance destroyed with its scene reads as absent, and the
+// next lookup finds the new scene's manager. There are two lookups:
+//   T::Instance(engine)  the creating one, for code that runs while the engine is live (every
+//                        component hook, event and routine of a scene): it never gives nullptr, and
+//                        when the scene has no T it makes one on a new object named "(singleton) T"
+//                        with default values. Its callers may dereference it unchecked.
+//   T::Existing(engine)  the plain one: the instance or nullptr, never making one. For code that may
+//                        run when there is no scene to ask (a front end between scenes, a reader of
+//                        the game's state) or after the engine has begun shutting down.
+// Once the engine has begun shutting down both give nullptr, so a hook that runs after a manager is
+// gone does not bring it back; calling Instance then is a fault, which HS_ASSERT stops in the debug
+// and sanitizer builds (release builds give nullptr, as Existing does).
 #pragma once
 
 #include <string>
 
+#include "platform/core/assert.h"
 #include "platform/core/engine.h"
 
 namespace hs::game {
@@ -19,6 +27,7 @@ template <class T>
 class Singleton : public Component {
  public:
   [[nodiscard]] static T* Instance(Engine& engine) {
+    HS_ASSERT(!engine.isQuitting(), "Singleton::Instance after shutdown began: it gives nullptr then; use Existing");
     if (engine.isQuitting()) return nullptr;
     if (T* live = Find(engine)) return live;
     GameObject& holder = engine.CreateObject("(singleton) " + std::string(T::kTypeName));

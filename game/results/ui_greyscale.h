@@ -23,9 +23,6 @@ namespace hs::game {
 
 class UIGreyscale : public Component {
  public:
-  static constexpr const char* kEffectAmount = "_EffectAmount";
-  static constexpr const char* kBrightnessAmount = "_BrightnessAmount";
-
   MaterialRef grayScaleMaterial;  // content: the template material of the greyscale shader
 
   void OnCreate() override;

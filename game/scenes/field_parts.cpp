@@ -267,8 +267,8 @@ UpgradeButton& AddUpgradeKind(GameObject& o, UpgradeKind kind) {
 void BuildUpgradeButtons(Engine& e, const Hud& hud, const FieldContent& f) {
   if (!hud.upgrades || f.upgrades.empty()) return;
   auto material = std::make_shared<Material>(f.greyscale.shader);
-  material->SetFloat(UIGreyscale::kEffectAmount, f.greyscale.effectAmount);
-  material->SetFloat(UIGreyscale::kBrightnessAmount, f.greyscale.brightnessAmount);
+  material->SetFloat(kEffectAmount, f.greyscale.effectAmount);
+  material->SetFloat(kBrightnessAmount, f.greyscale.brightnessAmount);
   SpriteList& sprites = UISystem::Install(e).sprites();
   Transform* group = &hud.upgrades->transform();
   const float n = static_cast<float>(f.upgrades.size());

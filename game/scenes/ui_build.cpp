@@ -39,11 +39,16 @@ Label& AddLabel(Engine& e, std::string name, Transform* parent, const Place& pla
 
 Button& AddButton(Engine& e, std::string name, Transform* parent, const Place& place, std::string caption,
                   std::string_view sprite, Color color) {
+  return AddCaptionedButton(e, std::move(name), parent, place, std::move(caption), sprite, color).button;
+}
+
+CaptionedButton AddCaptionedButton(Engine& e, std::string name, Transform* parent, const Place& place,
+                                   std::string caption, std::string_view sprite, Color color) {
   Image& back = AddImage(e, std::move(name), parent, place, sprite, color);
   Transform* self = &back.transform();
-  AddLabel(e, "Caption", self, {{0.5f, 0.5f}, {0, 0}, place.size, {0.5f, 0.5f}}, std::move(caption),
-           place.size.y * 0.45f);
-  return back.gameObject().AddComponent<Button>();
+  Label& label = AddLabel(e, "Caption", self, {{0.5f, 0.5f}, {0, 0}, place.size, {0.5f, 0.5f}}, std::move(caption),
+                          place.size.y * 0.45f);
+  return {back.gameObject().AddComponent<Button>(), label};
 }
 
 Slider& AddBar(Engine& e, std::string name, Transform* parent, const Place& place, Color back, Color fill) {

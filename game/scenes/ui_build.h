@@ -34,6 +34,13 @@ Label& AddLabel(Engine& e, std::string name, Transform* parent, const Place& pla
 // A button with a background image and a caption child named "Caption".
 Button& AddButton(Engine& e, std::string name, Transform* parent, const Place& place, std::string caption,
                   std::string_view sprite, Color color);
+// The same, with its caption handed back for code that changes the text later.
+struct CaptionedButton {
+  Button& button;
+  Label& caption;
+};
+CaptionedButton AddCaptionedButton(Engine& e, std::string name, Transform* parent, const Place& place,
+                                   std::string caption, std::string_view sprite, Color color);
 // A horizontal bar: background image, a "Fill" child whose rectangle shows the value.
 Slider& AddBar(Engine& e, std::string name, Transform* parent, const Place& place, Color back, Color fill);
 

@@ -229,8 +229,8 @@ void HudPass::DrawImage(const Image& image, const UISystem& ui, bool pressed) {
   const SpriteStyle& style = StyleFor(ui.sprites().Name(image.sprite()));
   float grey = 0, bright = 1;
   if (const MaterialRef& mat = image.material()) {
-    grey = mat->GetFloat("_EffectAmount", 0);
-    bright = mat->GetFloat("_BrightnessAmount", 1);
+    grey = mat->GetFloat(kEffectAmount, 0);
+    bright = mat->GetFloat(kBrightnessAmount, 1);
   }
   // Painted icons keep their square shape, centred in the rectangle.
   if (style.kind == SpriteKind::Painted && style.keepAspect) {

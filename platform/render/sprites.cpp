@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -275,14 +274,6 @@ const IconDef kIcons[] = {
     {"wall", PaintWall},   {"check", PaintCheck}, {"xp", PaintXp},   {"crosshair", PaintCrosshair},
 };
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool Has(const std::string& s, std::string_view w) { return s.find(w) != std::string::npos; }
-
 }  // namespace
 
 bool SpriteBook::Reserve(Atlas& atlas) {
@@ -353,93 +344,28 @@ const AtlasRegion* SpriteBook::Icon(std::string_view icon) const {
 
 SpriteStyle SpriteBook::StyleFor(std::string_view name) {
   SpriteStyle s;
-  const std::string n = Lower(name);
-  auto painted = [&](const char* icon) {
-    SpriteStyle p;
-    p.kind = SpriteKind::Painted;
-    p.keepAspect = true;
-    if (const AtlasRegion* r = Painted(icon)) p.region = *r;
-    return p;
-  };
-  // The HUD's own surfaces, by their exact names.
-  if (n.empty() || n == "dim" || n == "backdrop" || n == "flash" || Has(n, "overlay") || Has(n, "cover") ||
-      Has(n, "white") || Has(n, "solid")) {
+  if (name.empty()) {  // an image without a sprite
     s.kind = SpriteKind::Plain;
     return s;
   }
-  if (n == "bar_back" || n == "bar_fill" || n == "stick" || Has(n, "slider") || Has(n, "progress") || Has(n, "needle")) {
-    s.radius = 0.5f;
-    return s;
+  const SpriteLook look = FindSpriteLook(name).value_or(SpriteLook{});  // no row: drawn as a panel
+  switch (look.shape) {
+    case SpriteShape::Plain: s.kind = SpriteKind::Plain; break;
+    case SpriteShape::Rounded: s.radius = look.radius; break;
+    case SpriteShape::Circle: s.kind = SpriteKind::Circle; break;
+    case SpriteShape::Ring:
+      s.kind = SpriteKind::Circle;
+      s.ring = true;
+      break;
+    case SpriteShape::Icon:
+      s.kind = SpriteKind::Painted;
+      s.keepAspect = true;
+      if (const AtlasRegion* r = Painted(look.icon)) s.region = *r;
+      if (!look.badge.empty()) s.badge = Painted(look.badge);
+      s.badgeText = look.badgeText;
+      std::copy(look.badgeDisc.begin(), look.badgeDisc.end(), s.badgeDisc);
+      break;
   }
-  if (n == "skill_frame" || n == "skill_fill" || Has(n, "dot") || Has(n, "circle") || Has(n, "round")) {
-    s.kind = SpriteKind::Circle;
-    return s;
-  }
-  if (n == "ring" || Has(n, "_ring") || Has(n, "halo")) {
-    s.kind = SpriteKind::Circle;
-    s.ring = true;
-    return s;
-  }
-  if (Has(n, "glow") || Has(n, "shine") || Has(n, "ray") || Has(n, "spark") || Has(n, "particle")) {
-    SpriteStyle g = painted("glow");
-    g.keepAspect = false;
-    return g;
-  }
-
-  // Skill, bar and upgrade icons: a ball kind, a skill, a set.
-  const bool skillIcon = n.rfind("icon_", 0) == 0 || n.rfind("bar_", 0) == 0 || n.rfind("upgrade_", 0) == 0;
-  if (skillIcon) {
-    const char* base = "ball";
-    if (Has(n, "bomb")) base = "bomb";
-    else if (Has(n, "fire") || Has(n, "hot")) base = "fire";
-    SpriteStyle icon = painted(base);
-    const char* badge = nullptr;
-    if (Has(n, "double")) icon.badgeText = "x2";
-    else if (Has(n, "triple")) icon.badgeText = "x3";
-    else if (Has(n, "power") || Has(n, "damage")) badge = "star";
-    else if (Has(n, "rate") || Has(n, "quick")) badge = "bolt";
-    else if (Has(n, "aim") || Has(n, "sharp")) badge = "crosshair";
-    else if (Has(n, "arm") || Has(n, "hand") || Has(n, "release") || Has(n, "clutch")) badge = "hand";
-    else if (Has(n, "ricochet")) badge = "arrow";
-    else if (Has(n, "health") || Has(n, "wall")) badge = "heart";
-    else if (Has(n, "hot")) badge = "fire";
-    if (n.rfind("upgrade_", 0) == 0) {
-      // Upgrades show what they raise, large, with no ball behind.
-      if (Has(n, "health") || Has(n, "wall") || Has(n, "hp")) return painted("heart");
-      if (Has(n, "rate") || Has(n, "speed")) return painted("bolt");
-      return painted("star");
-    }
-    if (badge) icon.badge = Painted(badge);
-    if (Has(n, "street")) {
-      icon.badgeDisc[0] = 0.2f; icon.badgeDisc[1] = 0.75f; icon.badgeDisc[2] = 0.95f;
-    } else if (Has(n, "gold")) {
-      icon.badgeDisc[0] = 1.0f; icon.badgeDisc[1] = 0.78f; icon.badgeDisc[2] = 0.2f;
-    } else {
-      icon.badgeDisc[0] = 0.95f; icon.badgeDisc[1] = 0.4f; icon.badgeDisc[2] = 0.2f;
-    }
-    return icon;
-  }
-
-  // Icons by the thing they show.
-  if (Has(n, "coin") || Has(n, "money") || Has(n, "gold") || Has(n, "cash")) return painted("coin");
-  if (Has(n, "dial") || Has(n, "chrono") || Has(n, "clock") || Has(n, "watch") || Has(n, "timer")) return painted("dial");
-  if (Has(n, "hand") || Has(n, "finger") || Has(n, "pointer")) return painted("hand");
-  if (Has(n, "fire") || Has(n, "flame") || Has(n, "burn")) return painted("fire");
-  if (Has(n, "bomb") || Has(n, "explo") || Has(n, "blast")) return painted("bomb");
-  if (Has(n, "heart") || Has(n, "health") || Has(n, "life")) return painted("heart");
-  if (Has(n, "brick")) return painted("wall");
-  if (Has(n, "arrow")) return painted("arrow");
-  if (Has(n, "lock")) return painted("lock");
-  if (Has(n, "check") || Has(n, "tick")) return painted("check");
-  if (Has(n, "xp") || Has(n, "gem")) return painted("xp");
-  if (Has(n, "bolt") || Has(n, "lightning")) return painted("bolt");
-  if (Has(n, "star")) return painted("star");
-  if (Has(n, "shield")) return painted("shield");
-  if (Has(n, "ball") || Has(n, "basket")) return painted("ball");
-  // Everything else is a surface: panels, frames, cards, buttons.
-  if (Has(n, "button") || Has(n, "btn")) s.radius = 0.28f;
-  else if (Has(n, "card")) s.radius = 0.1f;
-  else s.radius = 0.12f;
   return s;
 }
 

@@ -1,20 +1,19 @@
-// sprites.h: what each sprite name of the HUD looks like.
+// sprites.h: how the renderer draws each sprite name of the HUD.
 //
 // The UI names sprites ("panel", "button", "coin", "dial", ...); images store their ids and are
-// tinted by their colour. The renderer draws a name in one of four ways:
+// tinted by their colour. What a name looks like is a row of the table in platform/ui/sprite_looks.h
+// (the content check refuses a name it lacks); the book turns that look into one of four ways to draw:
 //   Plain    a flat rectangle (the dim covers, unnamed sprites);
 //   Rounded  a rounded rectangle with a soft top light and a darker rim, computed per pixel, so
-//            panels, buttons, cards and bars keep crisp corners at any size;
-//   Circle   a disc with the same shading (dots, round buttons);
+//            panels, buttons, cards and bars keep crisp corners at any size; a name with no row is
+//            drawn as a panel;
+//   Circle   a disc with the same shading (dots, round buttons), or its outline alone (a ring);
 //   Painted  an icon painted into the atlas (coin, dial, ball, fire, bomb, heart, star, bolt,
 //            shield, hand, arrow, glow, lock, wall): mostly light tones, so the image's colour
 //            tints them as it would a white sprite. Every icon's place is reserved at start-up,
 //            but an icon is painted only when a style first uses it, or by PaintNext (the renderer
 //            paints one a frame), so that start-up does not wait for icons the first screen lacks.
-// Names are matched by the words in them ("skill_fire_icon" is a fire, "UpgradeButton" a button),
-// so new content names draw sensibly without a renderer change; unknown names draw Rounded. Icon
-// names ("icon_firerate_gold", "bar_bomb_street", "upgrade_health") read as a ball kind, a skill
-// and a set (classic, street, gold): the ball kind picks the icon, the skill its badge.
+//            A skill icon shows its ball with a badge (a star, a bolt, "x2") on a disc of its set's colour.
 #pragma once
 
 #include <string>
@@ -22,6 +21,7 @@
 #include <unordered_map>
 
 #include "platform/render/atlas.h"
+#include "platform/ui/sprite_looks.h"
 
 namespace hs::render {
 
@@ -50,7 +50,7 @@ class SpriteBook {
   // Paints one icon not painted yet; false when there was none left.
   bool PaintNext();
 
-  // The style of a sprite name; the icons it shows are painted by the time it returns.
+  // The style of a sprite name, from its look; the icons it shows are painted by the time it returns.
   [[nodiscard]] SpriteStyle StyleFor(std::string_view name);
   // A white region for flat fills.
   [[nodiscard]] const AtlasRegion& white() const noexcept { return white_; }

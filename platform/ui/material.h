@@ -45,4 +45,10 @@ class Material {
 
 using MaterialRef = std::shared_ptr<Material>;
 
+// The greyscale look's two properties, spelt once for the content that sets their start values,
+// the HUD code that switches them and the renderer that draws them: how far an image is blended
+// to grey (0 not at all, 1 fully) and the factor its colour is brightened by.
+inline constexpr const char* kEffectAmount = "_EffectAmount";
+inline constexpr const char* kBrightnessAmount = "_BrightnessAmount";
+
 }  // namespace hs

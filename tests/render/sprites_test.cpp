@@ -10,9 +10,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace hs::render {
+
+// A failed comparison of kinds names them.
+void PrintTo(SpriteKind k, std::ostream* os) {
+  static constexpr const char* kNames[] = {"Plain", "Rounded", "Circle", "Painted"};
+  *os << kNames[static_cast<int>(k)];
+}
+
 namespace {
 
 class SpriteTest : public ::testing::Test {
@@ -55,6 +65,36 @@ TEST_F(SpriteTest, SkillIconsShowTheirBallKindAndABadge) {
   EXPECT_EQ(book_.StyleFor("bar_normal_street").region.x, book_.Icon("ball")->x);
   // The set shows in the badge's colour.
   EXPECT_NE(book_.StyleFor("icon_power_gold").badgeDisc[2], book_.StyleFor("icon_power_street").badgeDisc[2]);
+}
+
+// Every icon and badge a row of the sprite table names is one the book paints: a row naming an
+// icon with no painter would draw an empty square.
+TEST_F(SpriteTest, EveryIconAndBadgeOfTheTableIsPainted) {
+  for (const std::string& name : SpriteLookNames()) {
+    const std::optional<SpriteLook> look = FindSpriteLook(name);
+    ASSERT_TRUE(look) << name;
+    if (look->shape != SpriteShape::Icon) continue;
+    const SpriteStyle s = book_.StyleFor(name);
+    const AtlasRegion* icon = book_.Icon(look->icon);
+    ASSERT_NE(icon, nullptr) << name << ": " << look->icon;
+    EXPECT_EQ(s.region.x, icon->x) << name;
+    EXPECT_EQ(s.region.y, icon->y) << name;
+    if (!look->badge.empty()) {
+      EXPECT_NE(s.badge, nullptr) << name << ": " << look->badge;
+      EXPECT_EQ(s.badge, book_.Icon(look->badge)) << name;
+    }
+  }
+}
+
+// A name the table lacks (only code can give one: the content check refuses it) draws as a plain
+// panel, whatever words it holds.
+TEST_F(SpriteTest, ANameWithNoLookDrawsAsAPanel) {
+  const SpriteStyle panel = book_.StyleFor("panel");
+  for (const char* name : {"background", "gray_panel", "tray", "coin_stack"}) {
+    const SpriteStyle s = book_.StyleFor(name);
+    EXPECT_EQ(s.kind, SpriteKind::Rounded) << name;
+    EXPECT_FLOAT_EQ(s.radius, panel.radius) << name;
+  }
 }
 
 TEST_F(SpriteTest, PaintedIconsHaveCoverageAndClearCorners) {

@@ -22,6 +22,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite_looks.h"
 #include "platform/ui/ui_system.h"
 #include "platform/render/baked_font.h"
 #include "tools/font_bake/font_bake.h"
@@ -173,6 +174,24 @@ TEST_F(ShellTest, ItsControlsKeepOffTheHudAndTheLane) {
   }
 }
 
+// The sound and music switches say what they are set to, each its own.
+TEST_F(ShellTest, TheSwitchesCaptionsFollowTheSettings) {
+  Install();
+  ToPlay();
+  shell->Pause();
+  Frames(1);
+  auto captions = [&] {
+    return Label("Shell/PauseOverlay/SoundButton/Caption") + " | " + Label("Shell/PauseOverlay/MusicButton/Caption");
+  };
+  EXPECT_EQ(captions(), "SOUND: ON | MUSIC: ON");
+  ASSERT_TRUE(Tap("SoundButton"));
+  EXPECT_EQ(captions(), "SOUND: OFF | MUSIC: ON");
+  ASSERT_TRUE(Tap("MusicButton"));
+  EXPECT_EQ(captions(), "SOUND: OFF | MUSIC: OFF");
+  ASSERT_TRUE(Tap("SoundButton"));
+  EXPECT_EQ(captions(), "SOUND: ON | MUSIC: OFF");
+}
+
 // Every button of the shell takes a finger: 44 CSS pixels each way at least on a phone 360 CSS
 // pixels wide (the HUD spans the screen's width whatever its pixel ratio), on each screen shape.
 TEST_F(ShellTest, ItsButtonsAreAFingersSizeOnANarrowPhone) {
@@ -240,6 +259,17 @@ TEST_F(ShellTest, EveryCharacterItShowsIsInTheBuildsFont) {
     if (c <= ' ') continue;
     EXPECT_TRUE(baked.count(c)) << "U+" << std::hex << c << " is not in the font";
   }
+}
+
+// Every sprite the game's scenes and the shell name has a row in the sprite table: a name without
+// one would draw as a plain panel (the content's names are checked as it loads).
+TEST_F(ShellTest, EverySpriteTheGameAndTheShellNameHasALook) {
+  Install();
+  ASSERT_NO_FATAL_FAILURE(ToMenu());
+  const SpriteList& sprites = UISystem::Install(engine).sprites();
+  ASSERT_GT(sprites.size(), 20u);
+  for (int id = 0; id < static_cast<int>(sprites.size()); ++id)
+    EXPECT_TRUE(FindSpriteLook(sprites.Name(id))) << sprites.Name(id);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(Singleton, EachEngineHasItsOwnInstancesSideBySide) {
   EXPECT_EQ(GameManager::Existing(a), nullptr);
   EXPECT_EQ(GameManager::Existing(b), inB);
   a.Shutdown();
-  EXPECT_EQ(UpgradeManager::Instance(a), nullptr);
+  EXPECT_EQ(UpgradeManager::Existing(a), nullptr);
   EXPECT_EQ(GameManager::Instance(b), inB);
   EXPECT_FALSE(GameManager::applicationIsQuitting(b));
 }
@@ -71,10 +71,27 @@ TEST(Singleton, LookupsGiveNothingOnceTheApplicationQuits) {
   engine.CreateObject("gm").AddComponent<GameManager>();
   ASSERT_NE(GameManager::Instance(engine), nullptr);
   engine.Shutdown();
-  EXPECT_EQ(GameManager::Instance(engine), nullptr);
+  EXPECT_EQ(GameManager::Existing(engine), nullptr);
   EXPECT_TRUE(GameManager::applicationIsQuitting(engine));
   Engine next;  // a new application starts afresh
   EXPECT_FALSE(GameManager::applicationIsQuitting(next));
+}
+
+// Instance promises a manager to callers that dereference it unchecked; once shutdown has begun it
+// has none to give: the asserting builds stop at that call, release builds give nullptr.
+TEST(Singleton, InstanceAfterShutdownBeganIsAFault) {
+  auto lateLookup = [] {
+    Engine engine;
+    engine.CreateObject("gm").AddComponent<GameManager>();
+    engine.Shutdown();
+    return GameManager::Instance(engine);
+  };
+#if defined(HS_ASSERTS)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH((void)lateLookup(), "Instance after shutdown began");
+#else
+  EXPECT_EQ(lateLookup(), nullptr);
+#endif
 }
 
 TEST_F(GameFixture, SuccessInMenuAdvancesTheLevelAndLeavesTenCoinsOnTheFirstLevel) {

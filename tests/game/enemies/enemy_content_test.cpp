@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         Break{File::Enemies, "\"kind\": \"NFLEnemy\"", "\"kind\": \"NflEnemy\"",
               "content/enemies.json: templates[2].kind: must be one of ZombieEnemy, BasketHeadEnemy, DodgeBallEnemy, "
               "NFLEnemy, PotaEnemy (found \"NflEnemy\")"},
+        // The choices listed are the tables' own rows.
+        Break{File::Enemies, "\"shape\": \"Capsule\"", "\"shape\": \"Pill\"",
+              "content/enemies.json: looks.dodgeball_player[0].shape: must be one of Box, Sphere, Capsule, Cylinder, "
+              "Cone, Torus, Plane, Ball"},
+        Break{File::Enemies, "\"role\": \"LeftLeg\"", "\"role\": \"Leg\"",
+              "content/enemies.json: looks.dodgeball_player[0].role: must be one of None, Body, Head, LeftArm, "
+              "RightArm, LeftLeg, RightLeg, Weapon"},
         Break{File::Enemies, "\"isBasketPote\": true,", "\"isBasketPote\": true, \"isRanger\": true,",
               "content/enemies.json: templates[4].isRanger: only DodgeBallEnemy and NFLEnemy can be rangers"},
         Break{File::Enemies, "\"isBasketPote\": true,", "",

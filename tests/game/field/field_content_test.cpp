@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         Break{&FieldFiles::upgrades, "\"increaseValue\": 0.04", "\"increaseValue\": -0.04",
               "content/upgrades.json: upgrades[2]: must not lengthen the skill bars' periods: its value stays >= 0 at "
               "every level"},
+        // An icon the HUD cannot draw: it would show as a plain panel.
+        Break{&FieldFiles::upgrades, "\"icon\": \"upgrade_health\"", "\"icon\": \"upgrade_wall\"",
+              "content/upgrades.json: upgrades[1].icon: names no sprite (\"upgrade_wall\"; the sprites are listed in "
+              "platform/ui/sprite_looks.cpp)"},
         Break{&FieldFiles::field, "\"touchLayers\": [10, 11]", "\"touchLayers\": [10, 11, 8]",
               "content/field.json: touchLayers: must hold exactly the coin's and the barrel's layers (10 and 11)"},
         Break{&FieldFiles::field, "\"touchLayers\": [10, 11]", "\"touchLayers\": [10, 32]",

@@ -89,6 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
         Break{&PlayerFiles::skills, "\"bar_normal_street\", \"bar_normal_gold\"", "\"bar_normal_street\"",
               "content/skills.json: bars[0].icons: must name a sprite for every ball look up to ballIconIndex 2 "
               "(found 2)"},
+        // Sprites the HUD cannot draw (each would show as a plain panel), however much of a known
+        // name they hold.
+        Break{&PlayerFiles::skills, "\"bar_normal_street\"", "\"bar_normal_streets\"",
+              "content/skills.json: bars[0].icons[1]: names no sprite (\"bar_normal_streets\"; the sprites are listed "
+              "in platform/ui/sprite_looks.cpp)"},
+        Break{&PlayerFiles::cards, "\"buttonImage\": \"card_blue\"", "\"buttonImage\": \"card_background\"",
+              "content/cards.json: cards[0].buttonImage: names no sprite (\"card_background\"; the sprites are "
+              "listed in platform/ui/sprite_looks.cpp)"},
+        Break{&PlayerFiles::cards, "\"icon_power_gold\"", "\"icon_power_silver\"",
+              "content/cards.json: cards[0].icon[2]: names no sprite (\"icon_power_silver\"; the sprites are listed "
+              "in platform/ui/sprite_looks.cpp)"},
         Break{&PlayerFiles::skills, "\"ballType\": \"Fire\"", "\"ballType\": \"Bomb\"",
               "content/skills.json: bars[1].ballType: must be \"Fire\": the bars go by ball kind"},
         Break{&PlayerFiles::cards, "\"NormalBallRicochet\"", "\"Ricochets\"",

@@ -16,7 +16,7 @@ class GreyscaleTest : public ::testing::Test {
     c.AddComponent<Canvas>();
     canvas = &c.transform();
     material = std::make_shared<Material>("ui_greyscale");
-    material->SetFloat(UIGreyscale::kEffectAmount, 0.5f);
+    material->SetFloat(kEffectAmount, 0.5f);
   }
 
   // A button of two images and two labels, plus an inactive child with one of each.
@@ -54,7 +54,7 @@ TEST_F(GreyscaleTest, SetUpTakesTheActiveSubtreeWithOneMaterialCopyPerImage) {
   EXPECT_NE(grey.buttonMaterials()[0], grey.buttonMaterials()[1]);
   EXPECT_EQ(grey.images()[0]->material(), grey.buttonMaterials()[0]);
   // Until the first switch the images show what the template holds.
-  EXPECT_EQ(grey.buttonMaterials()[1]->GetFloat(UIGreyscale::kEffectAmount), 0.5f);
+  EXPECT_EQ(grey.buttonMaterials()[1]->GetFloat(kEffectAmount), 0.5f);
   EXPECT_EQ(white->color(), (Color{1, 1, 1, 0.8f}));
 }
 
@@ -65,11 +65,11 @@ TEST_F(GreyscaleTest, GreyIsTheLuminanceOfTheSavedColourAndTwiceIsOnce) {
   EXPECT_EQ(white->color(), (Color{1, 1, 1, 0.8f}));  // white stays white, alpha kept
   EXPECT_EQ(red->color(), (Color{0.299f, 0.299f, 0.299f, 1}));
   for (const MaterialRef& m : grey.buttonMaterials()) {
-    EXPECT_EQ(m->GetFloat(UIGreyscale::kEffectAmount), 1.0f);
-    EXPECT_EQ(m->GetFloat(UIGreyscale::kBrightnessAmount), 1.0f);
+    EXPECT_EQ(m->GetFloat(kEffectAmount), 1.0f);
+    EXPECT_EQ(m->GetFloat(kBrightnessAmount), 1.0f);
   }
   EXPECT_EQ(hidden->color(), (Color{0, 1, 0, 1}));  // inactive at set-up: never switched
-  EXPECT_EQ(material->GetFloat(UIGreyscale::kEffectAmount), 0.5f);  // the template is untouched
+  EXPECT_EQ(material->GetFloat(kEffectAmount), 0.5f);  // the template is untouched
 }
 
 TEST_F(GreyscaleTest, TheNormalLookPutsBackTheSavedColours) {
@@ -78,8 +78,8 @@ TEST_F(GreyscaleTest, TheNormalLookPutsBackTheSavedColours) {
   red->SetColor({0, 0, 1, 1});  // recoloured by other code
   grey.SetActive(true);
   EXPECT_EQ(red->color(), (Color{1, 0, 0, 1}));
-  EXPECT_EQ(grey.buttonMaterials()[0]->GetFloat(UIGreyscale::kEffectAmount), 0.0f);
-  EXPECT_EQ(grey.buttonMaterials()[0]->GetFloat(UIGreyscale::kBrightnessAmount), 1.0f);
+  EXPECT_EQ(grey.buttonMaterials()[0]->GetFloat(kEffectAmount), 0.0f);
+  EXPECT_EQ(grey.buttonMaterials()[0]->GetFloat(kBrightnessAmount), 1.0f);
 }
 
 TEST_F(GreyscaleTest, TwoButtonsSwitchIndependently) {
@@ -88,8 +88,8 @@ TEST_F(GreyscaleTest, TwoButtonsSwitchIndependently) {
   UIGreyscale& b = MakeButton("B");
   a.SetActive(false);
   b.SetActive(true);
-  EXPECT_EQ(a.buttonMaterials()[0]->GetFloat(UIGreyscale::kEffectAmount), 1.0f);
-  EXPECT_EQ(b.buttonMaterials()[0]->GetFloat(UIGreyscale::kEffectAmount), 0.0f);
+  EXPECT_EQ(a.buttonMaterials()[0]->GetFloat(kEffectAmount), 1.0f);
+  EXPECT_EQ(b.buttonMaterials()[0]->GetFloat(kEffectAmount), 0.0f);
   EXPECT_EQ(aRed->color(), (Color{0.299f, 0.299f, 0.299f, 1}));
   EXPECT_EQ(red->color(), (Color{1, 0, 0, 1}));
 }

@@ -58,7 +58,7 @@ class UpgradeTest : public FieldFixture {
   static Button& ButtonOf(UpgradeButton& u) { return *u.gameObject().GetComponent<Button>(); }
   static bool Grey(UpgradeButton& u) {
     const auto& mats = u.gameObject().GetComponent<UIGreyscale>()->buttonMaterials();
-    return !mats.empty() && mats[0]->GetFloat(UIGreyscale::kEffectAmount) == 1.0f;
+    return !mats.empty() && mats[0]->GetFloat(kEffectAmount) == 1.0f;
   }
   int ButtonSounds() {
     Step();  // the audio system plays in the frame's late phase

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 
 #include "game/enemies/enemy_manager.h"
 #include "game/hud/ui_manager.h"
@@ -93,10 +94,12 @@ struct LevelRun {
   int level;
   const char* name;
 };
+void PrintTo(const LevelRun& r, std::ostream* os) { *os << r.name; }
 
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class DesignedLevelViewTest : public testing::GameFixture,
                               public ::testing::WithParamInterface<std::tuple<LevelRun, ScreenSize>> {};

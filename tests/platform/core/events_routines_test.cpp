@@ -1,6 +1,7 @@
 // Event lists and timed routines.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,18 @@ struct WaitCase {
   bool real;
   int expectedFrame;  // -1: never within the test's 300 frames
 };
+// "GameTimeAt1_55", "RealTimeAt0": the clock waited on and the time scale.
+std::string WaitCaseName(const WaitCase& c) {
+  std::string scale = std::to_string(c.timeScale);
+  scale.erase(scale.find_last_not_of('0') + 1);
+  if (scale.back() == '.') scale.pop_back();
+  for (char& ch : scale) ch = ch == '.' ? '_' : ch;
+  return std::string(c.real ? "RealTime" : "GameTime") + "At" + scale;
+}
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  *os << (c.real ? "real" : "game") << " seconds at time scale " << c.timeScale << ", expected to end on frame "
+      << c.expectedFrame;
+}
 
 class RoutineWaits : public ::testing::TestWithParam<WaitCase> {};
 
@@ -96,7 +109,8 @@ TEST_P(RoutineWaits, OneSecondWaitEndsOnTheExpectedFrame) {
 INSTANTIATE_TEST_SUITE_P(TimeScales, RoutineWaits,
                          ::testing::Values(WaitCase{1.0f, false, 60}, WaitCase{1.0f, true, 60},
                                            WaitCase{0.0f, false, -1}, WaitCase{0.0f, true, 60},
-                                           WaitCase{1.55f, false, 39}, WaitCase{1.55f, true, 60}));
+                                           WaitCase{1.55f, false, 39}, WaitCase{1.55f, true, 60}),
+                         [](const ::testing::TestParamInfo<WaitCase>& p) { return WaitCaseName(p.param); });
 
 TEST(Routines, NextFrameResumesOncePerFrameAndStopsWithItsOwner) {
   Engine engine;

@@ -2,6 +2,7 @@
 // too large or out of a float's range is refused with one phrase that says where.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/json/bounded_json.h"
@@ -23,9 +24,11 @@ TEST(BoundedJson, TextsWithinTheLimitsParseToTheSameValue) {
 }
 
 struct Refusal {
+  const char* name;
   std::string text;
   std::string problem;
 };
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name << ": " << QuoteForMessage(r.text, 60); }
 
 // "[" + inside + "]", appended piece by piece: g++ 12 at -O2 gives a false -Wrestrict on "[" + std::string.
 std::string Wrapped(const std::string& inside) {
@@ -46,17 +49,18 @@ TEST_P(BoundedJsonRefuses, WithOnePhraseNamingThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BoundedJsonRefuses,
     ::testing::Values(
-        Refusal{"[[[[1]]]]", "[0][0][0]: nested deeper than 3 levels"},
-        Refusal{R"({"a": {"b": [0, 1, {"c": 2}]}})", "a.b[2]: nested deeper than 3 levels"},
-        Refusal{R"({"odd key\n": {"x": [[]]}})", "\"odd key\\n\".x[0]: nested deeper than 3 levels"},
-        Refusal{std::string(400, '[') + std::string(400, ']'), "[0][0][0]: nested deeper than 3 levels"},
-        Refusal{"[1, 2, 1e39]", "[2]: the number 1e39 is out of range for a float"},
-        Refusal{R"({"x": -3.5e38})", "x: the number -3.5e38 is out of range for a float"},
-        Refusal{R"({"x": 1e400})", "x: the number ending at byte 11 is too large for any float"},
-        Refusal{"[1, 2", "not valid JSON (error at byte 6)"},
-        Refusal{"{} {}", "not valid JSON (error at byte 4)"},
-        Refusal{"", "not valid JSON (error at byte 1)"},
-        Refusal{Wrapped(std::string(1000, ' ')), "larger than 1000 bytes (1002 bytes)"}));
+        Refusal{"TooDeepList", "[[[[1]]]]", "[0][0][0]: nested deeper than 3 levels"},
+        Refusal{"TooDeepUnderKeys", R"({"a": {"b": [0, 1, {"c": 2}]}})", "a.b[2]: nested deeper than 3 levels"},
+        Refusal{"TooDeepUnderAnOddKey", R"({"odd key\n": {"x": [[]]}})", "\"odd key\\n\".x[0]: nested deeper than 3 levels"},
+        Refusal{"FarTooDeep", std::string(400, '[') + std::string(400, ']'), "[0][0][0]: nested deeper than 3 levels"},
+        Refusal{"FloatTooLargeInAList", "[1, 2, 1e39]", "[2]: the number 1e39 is out of range for a float"},
+        Refusal{"FloatTooNegative", R"({"x": -3.5e38})", "x: the number -3.5e38 is out of range for a float"},
+        Refusal{"BeyondAnyFloat", R"({"x": 1e400})", "x: the number ending at byte 11 is too large for any float"},
+        Refusal{"CutShort", "[1, 2", "not valid JSON (error at byte 6)"},
+        Refusal{"TwoValues", "{} {}", "not valid JSON (error at byte 4)"},
+        Refusal{"Empty", "", "not valid JSON (error at byte 1)"},
+        Refusal{"TooLarge", Wrapped(std::string(1000, ' ')), "larger than 1000 bytes (1002 bytes)"}),
+    [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
 
 TEST(QuoteForMessage, CutsLongTextsAtACharacterAndSaysHowLong) {
   EXPECT_EQ(QuoteForMessage("short"), "\"short\"");
