@@ -3,12 +3,36 @@
 dump and exit status, so that two builds can be compared byte for byte (diff -r OLD NEW): a change
 that must not change behaviour leaves every file the same.
 
-Usage: scripts/scenario_traces.py HOOPSIEGE_EXE SCENARIO_DIR SCENARIO_RUN_DIR OUT_DIR
-SCENARIO_RUN_DIR is the build's tests/scenarios (relative --content paths count from there)."""
+Usage: scripts/scenario_traces.py [--baked [FOLDER=]FILE ...] HOOPSIEGE_EXE SCENARIO_DIR SCENARIO_RUN_DIR OUT_DIR
+SCENARIO_RUN_DIR is the build's tests/scenarios (relative --content paths count from there).
+
+--baked plays the content's baked form (the browser's) instead of its JSON: FILE, baked by the
+build's hs_content_tool, stands for the scenarios' default content; FOLDER=FILE for the scenarios
+that give `--content FOLDER`. A scenario whose folder has no baked file stops the run, so that no
+scenario is left playing JSON unseen. Two runs, with and without --baked, must give the same files."""
 import json, os, subprocess, sys, tempfile, shutil
 
-exe, sdir, rundir, out = sys.argv[1:5]
+args = sys.argv[1:]
+baked = {}  # None: the default content; else the --content folder as a scenario writes it
+while args[:1] == ['--baked']:
+    folder, _, path = args[1].rpartition('=')
+    baked[folder or None] = os.path.abspath(path)
+    args = args[2:]
+exe, sdir, rundir, out = args[:4]
 exe = os.path.abspath(exe); out = os.path.abspath(out)
+
+
+def with_baked_content(name, args):
+    """The scenario's arguments with its content folder swapped for that folder's baked file."""
+    if '--content' not in args:
+        return args + ['--content', baked[None]] if None in baked else args
+    i = args.index('--content') + 1
+    if args[i] not in baked:
+        sys.exit(f'scenario_traces.py: {name} plays the content folder {args[i]}, which has no baked file '
+                 f'(give --baked {args[i]}=FILE)')
+    return args[:i] + [baked[args[i]]] + args[i + 1:]
+
+
 os.makedirs(out, exist_ok=True)
 for name in sorted(os.listdir(sdir)):
     if not name.endswith('.scenario.jsonl'): continue
@@ -21,6 +45,8 @@ for name in sorted(os.listdir(sdir)):
         elif 'args' in j: args += j['args']
         elif 'save' in j: save = j['save']
     tag = name[:-len('.scenario.jsonl')]
+    if baked:
+        args = with_baked_content(name, args)
     work = tempfile.mkdtemp()
     if save:
         f = {'version': 1, 'ints': {}, 'floats': {}}

@@ -26,7 +26,7 @@ struct SimOptions {
   std::optional<double> seconds;       // stop after this much real time
   std::optional<std::string> trace;    // a file, or "-" for standard output
   std::optional<std::string> dump;     // a file, or "-" for standard output
-  std::optional<std::string> content;  // the content folder; default: the one next to the program
+  std::optional<std::string> content;  // the content folder or a baked file; default: the program's folder
   bool help = false;
 };
 

@@ -15,6 +15,7 @@
 #include "app/sim/sim_options.h"
 #include "app/sim/starting_save.h"
 #include "app/sim/state_dump.h"
+#include "game/content/baked_content.h"
 #include "game/content/content.h"
 #include "game/scenes/game_setup.h"
 #include "platform/core/engine.h"
@@ -99,6 +100,14 @@ int ReportUnchecked() {
   return kUncheckedReplay;
 }
 
+// A folder is JSON content, loaded with every check; a file is content the build baked from one
+// (baked_content.h), which gives the same game: the browser's form, played headless.
+std::variant<game::GameContent, game::ContentError> LoadContentAt(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return game::ReadBakedContentFile(path);
+  return game::LoadContent(path);
+}
+
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args, const std::string& defaultContentDir) {
@@ -111,7 +120,7 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   }
 
   // Everything that can be wrong with the input is found before the save directory is touched.
-  auto loaded = game::LoadContent(opts.content.value_or(defaultContentDir));
+  auto loaded = LoadContentAt(opts.content.value_or(defaultContentDir));
   if (auto* err = std::get_if<game::ContentError>(&loaded)) return Fail("bad content: " + err->message);
   auto content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
 

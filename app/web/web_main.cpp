@@ -49,7 +49,7 @@
 #include "app/shell/deferred_audio.h"
 #include "app/web/web_audio.h"
 #include "game/scenes/front_end_view.h"
-#include "game/content/content.h"
+#include "game/content/baked_content.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/screen_view.h"
 #include "platform/render/renderer.h"
@@ -357,7 +357,7 @@ void StartPreparing() {
   // The first frame (the boot screen) needs only the HUD: the scene's programs are compiled in the
   // frame after it (FinishStart).
   p.renderer = hs::render::Renderer::StartHudFirst();
-  auto loaded = hs::game::LoadContent(kContentDir);
+  auto loaded = hs::game::ReadBakedContentFile(std::string(kContentDir) + "/content.baked");  // as the build baked it
   if (auto* err = std::get_if<hs::game::ContentError>(&loaded)) {
     ShowError("bad content: " + err->message);
     p.failed = true;

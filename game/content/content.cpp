@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "game/content/content_file.h"
-#include "platform/core/assert.h"
 #include "platform/effects/particle_preset_json.h"
 #include "platform/json/json_reader.h"
 #include "game/content/subsystem_content.h"
@@ -196,13 +195,6 @@ std::variant<GameContent, ContentError> ParseContent(const ContentFiles& files) 
     if (r.failed()) return ContentError{r.error()};
   }
   return c;
-}
-
-const ParticlePreset& EffectPreset(const GameContent& content, std::string_view name) {
-  static const ParticlePreset kDefault{};
-  const ParticlePreset* p = content.particles.Find(name);
-  HS_ASSERT(p != nullptr, "EffectPreset: a particle effect the content check should have refused");
-  return p ? *p : kDefault;
 }
 
 std::variant<GameContent, ContentError> LoadContent(const std::filesystem::path& dir) {

@@ -29,6 +29,7 @@ struct CameraDef {
   float fitAspect = 0;  // the screen shape the view is framed for, kept in width on narrower ones; 0: off
   int priority = 10;
   bool active = false;  // as the designer left it in the scene
+  bool operator==(const CameraDef&) const = default;
 };
 
 struct LevelDef {
@@ -39,6 +40,7 @@ struct LevelDef {
   int ballIconIndex = 0;
   std::vector<std::string> enemies;  // enemy template names
   float wallZ = 0;                   // where the wall stands on the lane
+  bool operator==(const LevelDef&) const = default;
 };
 
 struct SoundDef {
@@ -49,6 +51,7 @@ struct SoundDef {
   float minPitch = 1;
   float maxPitch = 1;
   SynthParams synth;  // how the clip is made
+  bool operator==(const SoundDef&) const = default;
 };
 
 struct GameSettings {
@@ -61,6 +64,7 @@ struct GameSettings {
   float damageValue = 0;
   float hpValue = 0;
   float rateValue = 0;
+  bool operator==(const GameSettings&) const = default;
 };
 
 struct EnemyContent;
@@ -82,6 +86,10 @@ struct GameContent {
   std::shared_ptr<const EnemyContent> enemies;
   std::shared_ptr<const PlayerContent> player;
   std::shared_ptr<const FieldContent> field;
+
+  // The subsystems' content compares by which copy it is; SameContent (content_compare.h) compares
+  // it by value.
+  bool operator==(const GameContent&) const = default;
 };
 
 // The effect of that name from the content's library. The content check has made sure every name

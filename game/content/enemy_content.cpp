@@ -6,7 +6,6 @@
 
 #include "game/content/content_file.h"
 #include "game/content/message.h"
-#include "game/content/tuning_checks.h"
 #include "platform/json/json_reader.h"
 #include "platform/animation/animator_controller_json.h"
 #include "platform/math/format.h"
@@ -444,18 +443,6 @@ std::string_view EnemyKindName(EnemyKind kind) noexcept {
   return "Enemy";
 }
 
-const EnemyTemplateDef* EnemyContent::FindTemplate(std::string_view name) const noexcept {
-  for (const EnemyTemplateDef& t : templates)
-    if (t.name == name) return &t;
-  return nullptr;
-}
-
-const WaveTableDef* EnemyContent::FindWaves(std::string_view level) const noexcept {
-  for (const WaveTableDef& w : waves)
-    if (w.level == level) return &w;
-  return nullptr;
-}
-
 std::optional<std::string> ParseEnemyContent(const EnemyFiles& files, GameContent& content) {
   auto c = std::make_shared<EnemyContent>();
   {
@@ -471,7 +458,7 @@ std::optional<std::string> ParseEnemyContent(const EnemyFiles& files, GameConten
   {
     JsonReader r(files.label + "/levels.json", "{}");
     CheckLevels(r, content, *c);
-    if (kTuningChecks) CheckExperience(r, content, *c);
+    CheckExperience(r, content, *c);
     if (r.failed()) return r.error();
   }
   content.enemies = std::move(c);

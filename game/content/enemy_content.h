@@ -51,6 +51,7 @@ struct MeshPartDef {
   float emissive = 0;
   float metallic = 0;
   AnimRole role = AnimRole::None;
+  bool operator==(const MeshPartDef&) const = default;
 };
 
 struct EnemyTemplateDef {
@@ -70,6 +71,10 @@ struct EnemyTemplateDef {
   Vec3 labelPoint{0, 4.6f, 0};         // local: the hoop kind's health number
   float colliderRadius = 0.6f;
   float colliderHeight = 2.2f;
+
+  // The animation machine compares by which copy it is; SameContent (content_compare.h) compares it
+  // by value.
+  bool operator==(const EnemyTemplateDef&) const = default;
 };
 
 struct WaveTableDef {
@@ -77,6 +82,7 @@ struct WaveTableDef {
   std::vector<int> waveSpawnCount;
   std::vector<float> waveSpawnTime;
   bool sandbox = false;  // may spawn the kinds that cannot die (the level can then never be won)
+  bool operator==(const WaveTableDef&) const = default;
 };
 
 struct EnemyContent {
@@ -96,6 +102,7 @@ struct EnemyContent {
   [[nodiscard]] const WaveTableDef* FindWaves(std::string_view level) const noexcept;
   // The mask of the enemies' layer, for blasts.
   [[nodiscard]] uint32_t EnemyMask() const noexcept { return 1u << static_cast<unsigned>(enemyLayer); }
+  bool operator==(const EnemyContent&) const = default;
 };
 
 // The texts of the files, for tests that hand in broken ones.

@@ -241,12 +241,6 @@ void ReadTutorial(JsonReader& r, FieldContent& c) {
 
 }  // namespace
 
-uint32_t FieldContent::TouchMask() const noexcept {
-  uint32_t mask = 0;
-  for (int layer : touchLayers) mask |= 1u << static_cast<unsigned>(layer);
-  return mask;
-}
-
 std::optional<std::string> ParseFieldContent(const FieldFiles& files, GameContent& content) {
   auto field = std::make_shared<FieldContent>();
   {

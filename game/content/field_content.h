@@ -31,6 +31,7 @@ struct UIBurstDef {
   float spread = 120;
   float size = 24;
   Color color;
+  bool operator==(const UIBurstDef&) const = default;
 };
 
 struct CoinDef {
@@ -43,11 +44,13 @@ struct CoinDef {
   float metallic = 0.8f;
   Color flashColor{1, 1, 1};  // the hit flash
   UIBurstDef xpBurst;         // into the experience bar
+  bool operator==(const CoinDef&) const = default;
 };
 
 struct XpPickupDef {
   std::string effect = "levelup";  // the particle preset it shows
   Color color{0.3f, 0.7f, 1};
+  bool operator==(const XpPickupDef&) const = default;
 };
 
 struct BarrelDef {
@@ -61,6 +64,7 @@ struct BarrelDef {
   float length = 2.2f;
   Color color{0.8f, 0.2f, 0.1f};
   std::string explosionEffect = "explosion";
+  bool operator==(const BarrelDef&) const = default;
 };
 
 enum class UpgradeKind { Damage, Hp, Rate };
@@ -75,12 +79,14 @@ struct UpgradeDef {
   int maxLevel = 0;
   std::vector<int> upgradeCost;  // at least maxLevel + 1 prices
   Color color;
+  bool operator==(const UpgradeDef&) const = default;
 };
 
 struct GreyscaleDef {
   std::string shader = "ui_greyscale";
   float effectAmount = 0;
   float brightnessAmount = 1;
+  bool operator==(const GreyscaleDef&) const = default;
 };
 
 struct TutorialContentDef {
@@ -90,6 +96,7 @@ struct TutorialContentDef {
   std::string thirdImage;   // the HUD element the speed-up step leaves visible
   float holePadding = 16;
   Color dimColor{0, 0, 0, 0.75f};
+  bool operator==(const TutorialContentDef&) const = default;
 };
 
 struct FieldContent {
@@ -105,6 +112,7 @@ struct FieldContent {
   uint32_t enemyMask = 0;  // the layers barrels blast: the enemies' layer
 
   [[nodiscard]] uint32_t TouchMask() const noexcept;
+  bool operator==(const FieldContent&) const = default;
 };
 
 // The texts of the files, for tests that hand in broken ones.

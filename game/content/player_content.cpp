@@ -13,7 +13,6 @@
 #include "platform/json/json_reader.h"
 #include "game/content/skill_kinds.h"
 #include "game/content/sprite_names.h"
-#include "game/content/tuning_checks.h"
 #include "platform/animation/animator_controller_json.h"
 #include "platform/math/format.h"
 
@@ -491,17 +490,6 @@ void CheckPeriods(JsonReader& r, const PlayerContent& p, const GameSettings& set
 
 }  // namespace
 
-int PlayerContent::RateCardsOf(size_t bar) const {
-  int n = 0;
-  for (const CardDef& c : cards) n += RateSkillBar(c.skill) == static_cast<int>(bar) ? 1 : 0;
-  return n;
-}
-
-const RosterDef* PlayerContent::RosterOf(const std::string& levelName) const {
-  const auto it = levelRosters.find(levelName);
-  return it == levelRosters.end() ? nullptr : &rosters[it->second];
-}
-
 std::vector<int> FewestCardsAfterPicks(const PlayerContent& p, size_t maxPicks) {
   // A pick's cost is what it does to the pool's size: the cards it unlocks, less itself. The pool
   // after picking the set S is the start pool plus the cost of S; S must hold each card's parent.
@@ -562,10 +550,8 @@ std::optional<std::string> ParsePlayerContent(const PlayerFiles& files, GameCont
   {
     JsonReader r(files.label + "/cards.json", files.cards);
     ReadCards(r, *player, highestLook);
-    if (kTuningChecks) {
-      CheckCardIcons(r, *player);
-      CheckCardEffects(r, *player);
-    }
+    CheckCardIcons(r, *player);
+    CheckCardEffects(r, *player);
     CheckCardSprites(r, *player);
     CheckPoolSizes(r, *player, content.settings);
     if (r.failed()) return r.error();

@@ -35,6 +35,7 @@ struct BallDef {
   float emissive = 0;
   bool trail = false;  // leaves a trail of particles
   bool fuse = false;   // a bomb's fuse on top
+  bool operator==(const BallDef&) const = default;
 };
 
 enum class ShooterKind { BasketPlayer, BasketPlayer2 };
@@ -51,16 +52,22 @@ struct CharacterDef {
   Color jersey;
   Color skin;
   float height = 2;
+
+  // The throw's machine compares by which copy it is; SameContent (content_compare.h) compares it by
+  // value.
+  bool operator==(const CharacterDef&) const = default;
 };
 
 struct RosterSlot {
   size_t character = 0;  // index into PlayerContent::characters
   Vec3 position{};       // x and y in the level; z counted from the wall (negative: behind it)
+  bool operator==(const RosterSlot&) const = default;
 };
 
 struct RosterDef {
   std::string name;
   std::vector<RosterSlot> slots;  // exactly three: normal, fire, bomb
+  bool operator==(const RosterDef&) const = default;
 };
 
 struct SkillBarDef {
@@ -68,6 +75,7 @@ struct SkillBarDef {
   float needTime = 1;
   std::vector<std::string> icons;  // by the level's ballIconIndex
   Color color;
+  bool operator==(const SkillBarDef&) const = default;
 };
 
 struct CardDef {
@@ -79,6 +87,7 @@ struct CardDef {
   int characterIndex = 0;
   std::string skill;                 // one of kSkillKinds
   std::vector<size_t> addNewSkill;   // indexes into PlayerContent::cards
+  bool operator==(const CardDef&) const = default;
 };
 
 struct PlayerContent {
@@ -94,6 +103,7 @@ struct PlayerContent {
   [[nodiscard]] const RosterDef* RosterOf(const std::string& levelName) const;
   // How many cards of the deck shorten bar `bar` (each can be picked once).
   [[nodiscard]] int RateCardsOf(size_t bar) const;
+  bool operator==(const PlayerContent&) const = default;
 };
 
 // The three files' texts, for checks on texts in memory (tests give broken files this way).

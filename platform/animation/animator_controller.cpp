@@ -218,4 +218,14 @@ AnimatorControllerResult AnimatorController::Build(const AnimatorControllerDesc&
   return {std::move(built), {}};
 }
 
+AnimatorControllerRef AnimatorController::FromBuiltParts(Parts parts) {
+  std::shared_ptr<AnimatorController> made(new AnimatorController());
+  made->name_ = std::move(parts.name);
+  made->parameters_ = std::move(parts.parameters);
+  made->states_ = std::move(parts.states);
+  made->anyState_ = std::move(parts.anyStateTransitions);
+  made->defaultState_ = parts.defaultState;
+  return made;
+}
+
 }  // namespace hs

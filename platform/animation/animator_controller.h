@@ -42,12 +42,14 @@ struct AnimatorParameter {
   std::string name;
   ParameterType type = ParameterType::Trigger;
   int defaultValue = 0;  // an int's value, or 0/1 for a bool; triggers start unset
+  bool operator==(const AnimatorParameter&) const = default;
 };
 
 // A call of a named operation on the animated object at a time within the clip.
 struct AnimationEvent {
   float time = 0;        // seconds from the clip's start, within [0, length]
   std::string function;  // the name handed to GameObject::SendMessage
+  bool operator==(const AnimationEvent&) const = default;
 };
 
 struct AnimationClipDesc {
@@ -97,6 +99,7 @@ struct AnimatorCondition {
   int parameter = 0;  // index into parameters()
   ConditionMode mode = ConditionMode::If;
   int value = 0;
+  bool operator==(const AnimatorCondition&) const = default;
 };
 
 struct AnimatorTransition {
@@ -106,6 +109,7 @@ struct AnimatorTransition {
   float exitTime = 1;
   float duration = 0;
   bool canTransitionToSelf = false;
+  bool operator==(const AnimatorTransition&) const = default;
 };
 
 struct AnimatorState {
@@ -116,6 +120,7 @@ struct AnimatorState {
   float speed = 1;
   std::vector<AnimationEvent> events;  // sorted by time (stable for equal times)
   std::vector<AnimatorTransition> transitions;
+  bool operator==(const AnimatorState&) const = default;
 };
 
 class AnimatorController;
@@ -133,6 +138,18 @@ class AnimatorController {
   // Checks `desc` and resolves its names. The error names the controller and the faulty field.
   [[nodiscard]] static AnimatorControllerResult Build(const AnimatorControllerDesc& desc);
 
+  // What Build resolved, as stored and read back (content baked at build time): the names are
+  // indices already and every rule was checked when the parts were first built, so none is checked
+  // again. The parts must come from a controller that Build made.
+  struct Parts {
+    std::string name;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> anyStateTransitions;
+    int defaultState = 0;
+  };
+  [[nodiscard]] static AnimatorControllerRef FromBuiltParts(Parts parts);
+
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
   [[nodiscard]] const std::vector<AnimatorParameter>& parameters() const noexcept { return parameters_; }
   [[nodiscard]] const std::vector<AnimatorState>& states() const noexcept { return states_; }
@@ -144,6 +161,9 @@ class AnimatorController {
   // Index of the state or parameter with this name; -1 when there is none.
   [[nodiscard]] int FindState(std::string_view name) const noexcept;
   [[nodiscard]] int FindParameter(std::string_view name) const noexcept;
+
+  // The same machine: every parameter, state, clip, event and transition alike.
+  bool operator==(const AnimatorController&) const = default;
 
  private:
   AnimatorController() = default;

@@ -25,6 +25,7 @@ struct LegacyClip {
   std::string name;
   float length = 1;  // seconds; values <= 0 read as an instant clip
   bool loop = false;
+  bool operator==(const LegacyClip&) const = default;
 };
 
 class ClipPlayer final : public AnimatedComponent {

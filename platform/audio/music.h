@@ -24,11 +24,13 @@ struct MusicNote {
   int midi = 69;    // pitch
   float beats = 1;  // length in beats
   float level = 1;  // 0..1 of the instrument's volume
+  bool operator==(const MusicNote&) const = default;
 };
 
 struct MusicTrack {
   SynthParams instrument;
   std::vector<MusicNote> notes;
+  bool operator==(const MusicTrack&) const = default;
 };
 
 struct MusicParams {
@@ -38,6 +40,7 @@ struct MusicParams {
   float volume = 0.25f;   // playback gain, 0..1
   int sampleRate = 22050;  // 44100 or 22050
   std::vector<MusicTrack> tracks;
+  bool operator==(const MusicParams&) const = default;
 };
 
 inline constexpr float kMaxMusicLoopSeconds = 30.0f;

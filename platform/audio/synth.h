@@ -41,6 +41,7 @@ struct Envelope {
   float decay = 0.05f;
   float sustain = 0.7f;
   float release = 0.1f;
+  bool operator==(const Envelope&) const = default;
 };
 
 struct SecondTone {
@@ -49,6 +50,7 @@ struct SecondTone {
   float endFrequency = 880;    // Hz; sweeps with the first tone's curve
   float delay = 0;             // seconds after the start of the sound
   float level = 0.5f;          // relative to the first tone, 0..1
+  bool operator==(const SecondTone&) const = default;
 };
 
 struct SynthParams {
@@ -68,6 +70,7 @@ struct SynthParams {
   float noiseLowPass = 0;    // Hz of a one-pole low-pass on the mixed noise; 0 leaves it white
   std::optional<SecondTone> second;
   uint32_t seed = 1;
+  bool operator==(const SynthParams&) const = default;
 };
 
 inline constexpr float kMaxSynthDuration = 10.0f;

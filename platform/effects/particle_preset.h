@@ -49,26 +49,31 @@ struct ColorRange {
   constexpr ColorRange() = default;
   constexpr ColorRange(Rgba both) : min(both), max(both) {}  // implicit: one colour is a range
   constexpr ColorRange(Rgba lo, Rgba hi) : min(lo), max(hi) {}
+  constexpr bool operator==(const ColorRange&) const = default;
 };
 
 // A value that runs linearly from `from` at birth to `to` at the end of a particle's life.
 struct FloatRamp {
   float from = 1, to = 1;
+  constexpr bool operator==(const FloatRamp&) const = default;
 };
 struct ColorRamp {
   Rgba from, to;
+  constexpr bool operator==(const ColorRamp&) const = default;
 };
 
 // `count` particles at once when the cycle reaches `time` seconds.
 struct ParticleBurst {
   float time = 0;
   int count = 1;
+  constexpr bool operator==(const ParticleBurst&) const = default;
 };
 
 struct EmissionSettings {
   float rateOverTime = 10;     // particles per second while emitting
   float rateOverDistance = 0;  // particles per world unit the emitter moves while emitting
   std::vector<ParticleBurst> bursts;
+  bool operator==(const EmissionSettings&) const = default;
 };
 
 struct ShapeSettings {
@@ -77,6 +82,7 @@ struct ShapeSettings {
   float angle = 25;    // cone: degrees off its axis, in [0, 90)
   Vec3 size{1, 1, 1};  // box
   Vec3 rotation{};     // Euler degrees turning the shape within the emitting object
+  constexpr bool operator==(const ShapeSettings&) const = default;
 };
 
 inline constexpr int kMaxParticlesLimit = 10000;
@@ -101,6 +107,7 @@ struct ParticlePreset {
   EmissionSettings emission{};
   ShapeSettings shape{};
   uint64_t seed = 0;  // 0: the effects step hands the system a seed of its own
+  bool operator==(const ParticlePreset&) const = default;
 };
 
 inline constexpr float kGravity = 9.81f;
@@ -121,6 +128,8 @@ class ParticlePresetLibrary {
   void Set(std::string name, ParticlePreset preset);
   [[nodiscard]] std::vector<std::string> Names() const;
   [[nodiscard]] size_t size() const noexcept { return presets_.size(); }
+  // The same names with the same presets.
+  bool operator==(const ParticlePresetLibrary&) const = default;
 
  private:
   std::map<std::string, ParticlePreset, std::less<>> presets_;

@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"scriptMissing", {"--script", "/nonexistent/play.jsonl"}, 2,
                    "cannot read script '/nonexistent/play.jsonl' (No such file or directory)"},
         FailingRun{"dumpInMissingFolder", {"--dump", "/nonexistent/d.json"}, 2,
-                   "cannot write the dump to '/nonexistent/d.json' (No such file or directory)"}),
+                   "cannot write the dump to '/nonexistent/d.json' (No such file or directory)"},
+        // A file given for --content is read as content the build baked, never as JSON.
+        FailingRun{"contentFileNotBaked", {"--content", HS_CONTENT_DIR "/game.json"}, 2,
+                   "bad content: " HS_CONTENT_DIR "/game.json: not a baked content file (it does not begin with HSCB)"}),
     [](const ::testing::TestParamInfo<FailingRun>& p) { return std::string(p.param.name); });
 
 // A run makes a temporary save folder only when it is given none, and removes the one it made.
