@@ -414,8 +414,8 @@ void Shell::BuildUi() {
                               "panel", kPanel);
   toast.SetRaycastTarget(false);
   u.toast = Ref<GameObject>(&toast.gameObject());
-  u.toastText = Ref<Label>(
-      &ui::AddLabel(e, "Text", &toast.transform(), {{0.5f, 0.5f}, {0, 0}, {kToastWidth - 40, kToastHeight - 12}}, "", 38));
+  const Vec2 textSize{kToastWidth - 40, kToastHeight - 12};
+  u.toastText = Ref<Label>(&ui::AddLabel(e, "Text", &toast.transform(), {{0.5f, 0.5f}, {0, 0}, textSize}, "", 38));
   ++revision_;
 }
 

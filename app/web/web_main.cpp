@@ -26,7 +26,8 @@
 // play, and so does the page's turn-upright cover over a phone held sideways (hs_set_covered): the
 // player resumes it in the overlay once the phone is upright. The frame loop keeps to the game's
 // frame rate on fast screens (frame_pacer.h), draws a paused game only when the overlay changes,
-// and holds a screen wake lock while the game is played (wake_policy.h). After the first level the page asks the browser to keep its storage for good.
+// and holds a screen wake lock while the game is played (wake_policy.h). After the first level the
+// page asks the browser to keep its storage for good.
 // Saves: after each write of the key-value store the folder is synced to IndexedDB, never with two
 // syncs in flight (a write during a sync asks for one more when it ends). A sync that fails, or gets
 // no answer within kSyncTimeoutSeconds (IndexedDB leaves a transaction that ran out of quota

@@ -268,14 +268,20 @@ TEST_F(ShellTest, ANoteHidesNothingOfTheHud) {
          game::GameManager::Instance(engine)->Fail();
          waitFor("RetryButton");
        }},
-      {"the menu after a loss", [&] { ASSERT_TRUE(game::ClickButton(engine, "RetryButton")); waitFor("StartButton"); Frames(2); }},
+      {"the menu after a loss", [&] {
+         ASSERT_TRUE(game::ClickButton(engine, "RetryButton"));
+         waitFor("StartButton");
+       }},
       {"the success panel", [&] {
          ASSERT_TRUE(game::ClickButton(engine, "StartButton"));
          Frames(30);
          game::GameManager::Instance(engine)->Success();
          waitFor("NextButton");
        }},
-      {"the next level's menu, with the upgrades", [&] { ASSERT_TRUE(game::ClickButton(engine, "NextButton")); waitFor("StartButton"); Frames(2); }},
+      {"the next level's menu, with the upgrades", [&] {
+         ASSERT_TRUE(game::ClickButton(engine, "NextButton"));
+         waitFor("StartButton");
+       }},
   };
   for (const State& state : states) {
     state.reach();
@@ -290,7 +296,8 @@ TEST_F(ShellTest, ANoteHidesNothingOfTheHud) {
       const Rect note = toast->GetComponent<RectTransform>()->ScreenRect();
       for (const game::HudRect& r : game::ReadHudLayout(engine).rects) {
         if (r.graphic->transform().IsChildOf(toast->transform())) continue;
-        const bool apart = note.xMax() <= r.rect.x || r.rect.xMax() <= note.x || note.yMax() <= r.rect.y || r.rect.yMax() <= note.y;
+        const bool apart =
+            note.xMax() <= r.rect.x || r.rect.xMax() <= note.x || note.yMax() <= r.rect.y || r.rect.yMax() <= note.y;
         EXPECT_TRUE(apart) << "the note covers " << r.name << " in " << where;
       }
     }
