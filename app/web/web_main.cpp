@@ -80,9 +80,9 @@ constexpr int kSyncTimeoutSeconds = 8;
 // The wait before the next try after `failures` syncs failed in a row: 2, 4, 8, 16, then 30 s.
 constexpr int RetryDelayMs(int failures) { return 1000 * std::min(30, 1 << std::min(failures, 5)); }
 
-// What the player is told of the save.
+// What the player is told of the save, in a note and in the overlay's status line (the page's cover
+// has its own line for a save it could not read).
 constexpr const char* kBlockedNote = "Progress can't be saved: this browser blocks storage";
-constexpr const char* kBlockedCover = "This browser blocks storage: your progress will not be saved.";
 constexpr const char* kFailingNote = "Progress can't be saved right now: trying again";
 constexpr const char* kNotSavedNote = "Progress NOT saved on this device";
 
@@ -186,8 +186,8 @@ hs::Vec2 ToScreen(const App& app, double cssX, double cssY) {
 
 void SetSaveStatus(App& app) {
   const DeviceSave& s = app.save;
-  if (s.unreadable) app.shell->SetSaveStatus("Progress is NOT being saved on this device");
-  else if (s.failing) app.shell->SetSaveStatus("Progress NOT saved yet: trying again");
+  if (s.unreadable) app.shell->SetSaveStatus(kNotSavedNote);
+  else if (s.failing) app.shell->SetSaveStatus(kFailingNote);
   else if (s.syncing || s.pending) app.shell->SetSaveStatus("Saving...");
   else if (app.persisted) app.shell->SetSaveStatus("Progress saved on this device, kept for good");
   else app.shell->SetSaveStatus("Progress saved on this device");
@@ -374,11 +374,7 @@ EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, voi
   app.visible = !e->hidden;
   // Frames do not come while hidden; the first one back must not count the time away.
   app.lastTime = 0;
-  if (!app.visible) {
-    app.shell->FocusLost();  // play pauses, behind the overlay
-    // A hidden page may be closed without another frame: what is still in memory goes out now.
-    app.engine.store().Flush();
-  }
+  if (!app.visible) app.shell->FocusLost();  // play pauses, behind the overlay
   if (app.audio) app.audio->SetMasterVolume(app.visible ? 1.0f : 0.0f);
   return EM_FALSE;
 }
@@ -482,7 +478,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   if (EM_ASM_INT({ return Module.hsSaveUnreadable ? 1 : 0; }) != 0) {
     app.save.unreadable = true;
     app.blockedNoteDue = true;
-    EM_ASM({ if (window.hsShowStorageNote) window.hsShowStorageNote(UTF8ToString($0)); }, kBlockedCover);
+    EM_ASM({ if (window.hsShowStorageNote) window.hsShowStorageNote(); });
   }
   const uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
   app.engine.random().Seed(seed);

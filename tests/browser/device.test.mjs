@@ -166,6 +166,7 @@ test('with IndexedDB denied the player is told progress is not kept, and saved()
       return n && getComputedStyle(n).display !== 'none' ? n.textContent : '';
     });
     assert.match(cover, /not be saved/, 'the cover says nothing of the storage');
+    await g.shot('phone-cover-storage-denied.png');
     await g.tapToPlay();
     await g.waitFor(() => /can't be saved/.test(window.hoopsiege.labelText('Shell/Toast/Text')));
     await g.waitFor(() => window.hoopsiege.buttonRect('StartButton'));
@@ -179,7 +180,7 @@ test('with IndexedDB denied the player is told progress is not kept, and saved()
     await g.shot('phone-note-level-not-saved.png');
     await holds(g, () => !window.hoopsiege.saved(), 3000, 'saved() says the won level is on the device');
     await g.page.keyboard.press('KeyP');
-    await g.waitFor(() => /NOT being saved/.test(window.hoopsiege.labelText('Shell/PauseOverlay/SaveStatus')));
+    await g.waitFor(() => /NOT saved on this device/.test(window.hoopsiege.labelText('Shell/PauseOverlay/SaveStatus')));
     assert.equal(await g.saved(), false);
     await g.shot('phone-overlay-storage-denied.png');
   });
@@ -200,7 +201,7 @@ test('a sync that never answers (storage full) times out, tells the player, and 
     await g.shot('phone-note-storage-full.png');
     assert.equal(await g.saved(), false);
     await g.page.keyboard.press('KeyP');
-    await g.waitFor(() => /NOT saved yet/.test(window.hoopsiege.labelText('Shell/PauseOverlay/SaveStatus')));
+    await g.waitFor(() => /can't be saved right now/.test(window.hoopsiege.labelText('Shell/PauseOverlay/SaveStatus')));
     await g.page.keyboard.press('KeyP');
     // Room again: a later try goes through with no new change to carry it.
     await cdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin });
