@@ -203,7 +203,7 @@ test('a sync that never answers (storage full) times out, tells the player, and 
     await g.page.keyboard.press('KeyP');
     await g.waitFor(() => /can't be saved right now/.test(window.hoopsiege.labelText('Shell/PauseOverlay/SaveStatus')));
     await g.page.keyboard.press('KeyP');
-    // Room again: a later try goes through with no new change to carry it.
+    // Room again: one of the later tries goes through.
     await cdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin });
     await g.waitFor(() => window.hoopsiege.saved(), null, 90_000);
     await g.waitFor(() => window.hoopsiege.labelText('Shell/Toast/Text') === 'Progress saved on this device');
