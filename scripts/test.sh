@@ -140,7 +140,7 @@ stage_web() {
   # own here, so that this stage needs no other.
   step "host program" build_host_program
   step "browser test" env HS_WEB_DIR="$PWD/build/web/app/web" HS_PROGRAM="$PWD/build/web-host/app/hoopsiege" \
-    node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs
+    node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs tests/browser/device.test.mjs
   step "run.sh --web" smoke_web
 }
 
