@@ -311,6 +311,17 @@ INSTANTIATE_TEST_SUITE_P(
               return std::string();
             },
             {"could not save", "No space left on device", "the last good save is untouched"}},
+        // A save.lock pointing out of the folder is not followed: the game plays on without saving.
+        Row{"lockIsALinkOut", Expect::Untouched,
+            [](Places& p) {
+              WriteText(p.save(), kGoodSave);
+              fs::create_symlink(p.dir().parent_path() / "made-by-the-game", p.dir() / "save.lock");
+              p.OnUndo([outside = p.dir().parent_path() / "made-by-the-game"] {
+                EXPECT_FALSE(fs::exists(outside)) << "the game made a file outside its save folder";
+              });
+              return std::string();
+            },
+            {"save.lock is a symbolic link, not a regular file", "plays on without saving"}},
         Row{"readOnlyFileSystem", Expect::Untouched,
             [](Places& p) {
               if (std::string why = p.MountTmpfs(256); !why.empty()) return why;
