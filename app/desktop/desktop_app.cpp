@@ -414,6 +414,8 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   }
   if (o.seconds) std::printf("hoopsiege: window closed after %g s, %lld frames\n", *o.seconds, stepped);
   engine.Shutdown();
+  // Progress the disk still refuses at quit is lost: the store's line says so, and so does the status.
+  if (!engine.store().Close()) status = 1;
   renderer.reset();
   glfwDestroyWindow(window);
   return status;
@@ -592,6 +594,8 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     status = differences.empty() ? 0 : 1;
   }
   engine.Shutdown();
+  // Progress the disk still refuses at quit is lost: the store's line says so, and so does the status.
+  if (!engine.store().Close()) status = 1;
   renderer.reset();
   glfwDestroyWindow(window);
   return status;
