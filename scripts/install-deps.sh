@@ -16,7 +16,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  nlohmann-json3-dev libstb-dev fonts-dejavu-core zlib1g-dev
   libtweeny-dev libbullet-dev
 )
 for arg in "$@"; do

@@ -16,7 +16,8 @@
 #   package  the Debian package and the tarball (`cpack --preset package`, a release build without
 #            the fallback on the source and build trees), each unpacked into an empty folder and run
 #            from / with a fresh HOME (--version, `sim --seconds 5`, the window for a few seconds),
-#            and lintian, desktop-file-validate and appstreamcli on what they hold
+#            lintian, desktop-file-validate and appstreamcli on what they hold, and the README's
+#            `apt-get install` of the package simulated
 #
 # Stages run side by side as far as the cores allow. Each writes build/ci/STAGE.log, printed when
 # the stage fails; a line per stage gives its result and time, and the script fails when any stage
@@ -177,6 +178,8 @@ stage_package() {
   step "unpacked .deb" run_unpacked_deb "$deb"
   step "unpacked tarball" run_unpacked_tarball "$tarball"
   step lintian lintian --fail-on error,warning --display-info "$deb"
+  # The README's install command, simulated: apt can resolve what the package depends on.
+  step "apt-get install --simulate" apt-get install --simulate "./$deb"
   step validators validate_unpacked "$deb"
 }
 
