@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_main.h"
+#include "app/common/about.h"
+#include "app/common/asset_paths.h"
 #include "app/sim/sim_runner.h"
 #include "platform/core/engine.h"
 #ifdef HS_HAVE_DESKTOP
@@ -23,6 +25,20 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+
+// The program's data, found as asset_paths.h says: beside the executable once installed, else
+// (unless the build left them out) where the source and build trees keep them.
+#ifdef HS_BUILD_CONTENT_DIR
+constexpr const char* kBuildContentDir = HS_BUILD_CONTENT_DIR;
+constexpr const char* kBuildFont = HS_BUILD_FONT;
+#else
+constexpr const char* kBuildContentDir = "";
+constexpr const char* kBuildFont = "";
+#endif
+
+hs::frontend::AssetPaths FindOwnAssets() {
+  return hs::frontend::FindAssets({hs::frontend::RunningExecutable(), HS_DATA_FROM_BIN, kBuildContentDir, kBuildFont});
+}
 
 class SecondCounter : public hs::Component {
  public:
@@ -85,23 +101,25 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> rest(argv + 1, argv + argc);
-  if (!rest.empty() && rest[0] == "sim") return hs::sim::RunSim({rest.begin() + 1, rest.end()}, HS_CONTENT_DIR);
+  const hs::frontend::AssetPaths assets = FindOwnAssets();
+  const std::string contentDir = assets.content.string();
+  if (!rest.empty() && rest[0] == "sim") return hs::sim::RunSim({rest.begin() + 1, rest.end()}, contentDir);
   if (!rest.empty() && rest[0] == "autoplay")
-    return hs::autoplay::RunAutoplay({rest.begin() + 1, rest.end()}, HS_CONTENT_DIR);
+    return hs::autoplay::RunAutoplay({rest.begin() + 1, rest.end()}, contentDir);
   if (!rest.empty() && rest[0] == "demo") return RunDemo();
 #ifdef HS_HAVE_DESKTOP
-  return hs::desktop::RunDesktop(rest, HS_CONTENT_DIR, HS_VERSION);
+  return hs::desktop::RunDesktop(rest, assets, HS_VERSION);
 #else
   if (rest.empty()) {
     std::puts("hoopsiege: no window in this build; playing the level headless (see `hoopsiege --help`)");
-    return hs::sim::RunSim({"--trace", "-", "--script", std::string(HS_CONTENT_DIR) + "/demo.jsonl"}, HS_CONTENT_DIR);
+    return hs::sim::RunSim({"--trace", "-", "--script", contentDir + "/demo.jsonl"}, contentDir);
   }
   if (rest[0] == "--help" || rest[0] == "-h") {
     PrintHelp();
     return 0;
   }
   if (rest[0] == "--version") {
-    std::printf("hoopsiege %s\n", HS_VERSION);
+    std::printf("hoopsiege %s\n%s\n", HS_VERSION, hs::frontend::kLicenceLine);
     return 0;
   }
   std::fprintf(stderr, "hoopsiege: unknown command '%s' (try --help)\n", argv[1]);

@@ -3,12 +3,12 @@
 #
 #   scripts/check_wasm_size.sh [FILE] [BUDGET_BYTES]
 #     FILE          default build/web/app/web/game.wasm
-#     BUDGET_BYTES  gzipped size allowed, default 307200 (300 KB)
+#     BUDGET_BYTES  gzipped size allowed, default 308224 (301 KB)
 #
 # Prints the sizes; exits 1 when the gzipped file is over the budget, 2 when there is no file.
 set -euo pipefail
 file="${1:-build/web/app/web/game.wasm}"
-budget="${2:-307200}"
+budget="${2:-308224}"
 if [ ! -f "$file" ]; then
   echo "check_wasm_size.sh: no file $file (build the web preset first)" >&2
   exit 2

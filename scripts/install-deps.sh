@@ -4,24 +4,29 @@
 #
 #   scripts/install-deps.sh                  build + test packages (compiler, CMake, GoogleTest, ...)
 #   scripts/install-deps.sh --web            also the browser toolchain (emscripten, uglifyjs)
-#   scripts/install-deps.sh --desktop        also the window, GL and audio libraries, and Xvfb
+#   scripts/install-deps.sh --desktop        also the window, GL and audio libraries, Xvfb, and the X
+#                                            tools the window tests drive and read it with
 #   scripts/install-deps.sh --browser-tests  also Chromium and Node.js for the browser test
 #   scripts/install-deps.sh --fuzz           also clang and its runtime (libFuzzer, sanitizers)
+#   scripts/install-deps.sh --package        also what builds and checks the Debian package (dpkg-dev
+#                                            for its library dependencies, lintian, desktop-file-utils,
+#                                            appstream)
 set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  nlohmann-json3-dev libstb-dev fonts-dejavu-core zlib1g-dev
   libtweeny-dev libbullet-dev
 )
 for arg in "$@"; do
   case "$arg" in
     --web) packages+=(emscripten node-acorn uglifyjs) ;;
-    --desktop) packages+=(libglfw3-dev libopenal-dev libgles-dev libegl-dev xvfb xauth libgl1-mesa-dri xdotool) ;;
+    --desktop) packages+=(libglfw3-dev libopenal-dev libgles-dev libegl-dev xvfb xauth libgl1-mesa-dri xdotool x11-utils) ;;
     --browser-tests) packages+=(chromium nodejs npm) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "install-deps.sh: unknown option '$arg' (use --web, --desktop, --browser-tests or --fuzz)" >&2; exit 2 ;;
+    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream) ;;
+    *) echo "install-deps.sh: unknown option '$arg' (use --web, --desktop, --browser-tests, --fuzz or --package)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the screenshots in docs/ with the desktop program's scripted runs (under Xvfb when there is
-# no display): the menu, play in wave 3 with all three shooters, the skill cards, a result panel and
-# the tutorial's coin step; and the window's pause overlay (scripts/pause_screenshot.sh, xdotool).
+# no display): the menu, play in wave 3 with all three shooters, the skill cards, a result panel, the
+# tutorial's coin step and the cards dealt as the level is won (above the success panel); and the
+# window's pause overlay (scripts/pause_screenshot.sh, xdotool).
 # docs/pause-phone.png comes from the browser test (HS_DOCS_SHOTS=docs, tests/browser/shell.test.mjs).
 # Uses the release build (scripts/run.sh makes it); SIZE=WxH changes the picture size (keep 9:16).
 set -euo pipefail
@@ -19,6 +20,7 @@ shot play-wave3 54 wave3.jsonl
 shot skill-cards 47.5 wave3.jsonl
 shot result-panel 7.8 result.jsonl
 shot tutorial-coin 17 tutorial_coin.jsonl
+shot cards-at-a-win 4 cards_at_a_win.jsonl
 # The pause overlay is the window's (the shell's), not a scripted run's: X input drives a window.
 tests/render/screenshot/with_display.sh scripts/pause_screenshot.sh "$program" docs/pause-desktop.png
 

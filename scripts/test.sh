@@ -16,29 +16,34 @@
 #            bounded time: HS_FUZZ_SECONDS each (default 20); scripts/fuzz.sh says more. Then the
 #            whole tree built with clang (CC=clang CXX=clang++, the debug settings, in build/clang)
 #            and its unit and scenario suites
+#   package  the Debian package and the tarball (`cpack --preset package`, a release build without
+#            the fallback on the source and build trees), each unpacked into an empty folder and run
+#            from / with a fresh HOME (--version, `sim --seconds 5`, the window for a few seconds),
+#            lintian, desktop-file-validate and appstreamcli on what they hold, and the README's
+#            `apt-get install` of the package simulated
 #
 # Stages run side by side as far as the cores allow. Each writes build/ci/STAGE.log, printed when
 # the stage fails; a line per stage gives its result and time, and the script fails when any stage
 # fails.
 #
-#   scripts/test.sh [--quick] [STAGE...]   STAGEs: debug asan release web fuzz (default: all)
+#   scripts/test.sh [--quick] [STAGE...]   STAGEs: debug asan release web fuzz package (default: all)
 #     --quick    the debug stage only
 #   HS_JOBS      build and test jobs per stage (default 2; on CI, $CI=true, the cores shared out)
 #   HS_STAGES    stages at a time (default: as many as the cores hold at HS_JOBS jobs each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-all_stages=(asan debug release web fuzz)  # the longest first
+all_stages=(asan debug release web fuzz package)  # the longest first
 stages=()
 for arg in "$@"; do
   case "$arg" in
     --quick) stages=(debug) ;;
-    debug | asan | release | web | fuzz) stages+=("$arg") ;;
+    debug | asan | release | web | fuzz | package) stages+=("$arg") ;;
     *) echo "test.sh: unknown option '$arg' (use --quick or stage names: ${all_stages[*]})" >&2; exit 2 ;;
   esac
 done
 [ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
 
-scripts/install-deps.sh --desktop --web --browser-tests --fuzz
+scripts/install-deps.sh --desktop --web --browser-tests --fuzz --package
 
 cores=$(nproc)
 if [ "${CI:-}" = "true" ]; then
@@ -140,7 +145,7 @@ stage_web() {
   # own here, so that this stage needs no other.
   step "host program" build_host_program
   step "browser test" env HS_WEB_DIR="$PWD/build/web/app/web" HS_PROGRAM="$PWD/build/web-host/app/hoopsiege" \
-    node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs
+    node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs tests/browser/device.test.mjs
   step "run.sh --web" smoke_web
 }
 
@@ -175,6 +180,74 @@ smoke_web() {
   [ "$answered" = 1 ] || fail "scripts/run.sh --web $port did not serve the page"
   [ "$wasm" = 1 ] || fail "scripts/run.sh --web $port did not serve game.wasm"
   echo "scripts/run.sh --web served the page and game.wasm on port $port"
+}
+
+# The packages as a user gets them: built from their own configuration (no way back to this tree),
+# unpacked into empty folders, run from there, and checked by Debian's and freedesktop's validators.
+stage_package() {
+  step configure cmake --preset package
+  step build cmake --build --preset package --parallel "$jobs"
+  rm -f build/package/hoopsiege_*.deb build/package/hoopsiege-*.tar.gz  # an older version's
+  step cpack cpack --preset package
+  local deb tarball
+  deb=$(ls build/package/hoopsiege_*.deb)
+  tarball=$(ls build/package/hoopsiege-*.tar.gz)
+  step "unpacked .deb" run_unpacked_deb "$deb"
+  step "unpacked tarball" run_unpacked_tarball "$tarball"
+  step lintian lintian --fail-on error,warning --display-info "$deb"
+  # The README's install command, simulated: apt can resolve what the package depends on.
+  step "apt-get install --simulate" apt-get install --simulate "./$deb"
+  step validators validate_unpacked "$deb"
+}
+
+# installed_program_runs PROGRAM: --version, five seconds headless and four in a window (which
+# needs the baked font), run from / with a HOME of its own, nothing of this tree's on its paths.
+installed_program_runs() {
+  local program=$1 here=$PWD dir out
+  dir=$(mktemp -d)
+  mkdir "$dir/home"
+  # The build's own folders must not be named in the program: it could fall back on them.
+  if grep -qF "$PWD" "$program"; then fail "$program names $PWD: it could find this tree's files"; fi
+  out=$(cd / && env -i PATH=/usr/bin:/bin HOME="$dir/home" "$program" --version) || fail "$program --version: status $?"
+  echo "$out"
+  grep -q '^hoopsiege [0-9].*' <<<"$out" && grep -q 'MIT licence' <<<"$out" || fail "--version did not give the version and the licence"
+  out=$(cd / && env -i PATH=/usr/bin:/bin HOME="$dir/home" "$program" sim --seconds 5 --dump - | tail -n 1) ||
+    fail "$program sim --seconds 5: status $?"
+  grep -q '"scene": *"Level"' <<<"$out" || fail "five seconds of the installed game did not reach the level: $out"
+  echo "sim --seconds 5 reached the level"
+  (cd / && HOME="$dir/home" "$here/tests/render/screenshot/with_display.sh" "$program" --seconds 4 >"$dir/window.log" 2>&1) ||
+    fail "the installed window: status $?: $(cat "$dir/window.log")"
+  grep -E '^hoopsiege: window closed after 4 s, [1-9][0-9]* frames$' "$dir/window.log" || fail "the installed window stepped no frames"
+  rm -rf "$dir"
+}
+
+# The Debian package's files, unpacked into an empty folder rather than installed.
+run_unpacked_deb() {
+  local root
+  root=$(mktemp -d)
+  dpkg-deb -x "$1" "$root"
+  installed_program_runs "$root/usr/games/hoopsiege"
+  rm -rf "$root"
+}
+
+# The tarball is relocatable: it runs from wherever it was unpacked.
+run_unpacked_tarball() {
+  local root
+  root=$(mktemp -d)
+  tar -xzf "$1" -C "$root"
+  installed_program_runs "$(ls -d "$root"/hoopsiege-*/)games/hoopsiege"
+  rm -rf "$root"
+}
+
+# desktop-file-validate and appstreamcli on the desktop entry and the metainfo the package installs.
+validate_unpacked() {
+  local root
+  root=$(mktemp -d)
+  dpkg-deb -x "$1" "$root"
+  desktop-file-validate "$root"/usr/share/applications/*.desktop
+  # --no-net: the screenshots' addresses are checked for their form only (CI has no network).
+  appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+  rm -rf "$root"
 }
 
 # run_stage NAME: the stage in a subshell of its own, its output in its log; writes NAME.result.

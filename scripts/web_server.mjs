@@ -14,11 +14,12 @@ import http from 'node:http';
 import path from 'node:path';
 
 // What the web build puts in its folder for the browser: the page, the game, its content, the web
-// app's files and the font's licence. A new file the page loads goes here too (the test of this
+// app's files, the font's licence and the notices. A new file the page loads goes here too (the test of this
 // module checks that every file the service worker caches is served).
 export const WEB_FILES = Object.freeze([
   'index.html', 'game.js', 'game.wasm', 'game.data', 'pwa.js', 'sw.js', 'build.txt', 'manifest.webmanifest',
-  'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'fonts-LICENSE.txt',
+  'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'fonts-LICENSE.txt', 'THIRD-PARTY-NOTICES.txt',
+  'LICENSE.txt',
 ]);
 
 const TYPES = {

@@ -55,7 +55,7 @@ const char* AutoplayUsage() noexcept {
          "                      best first, comma-separated (default: see docs/autoplay.md)\n"
          "  --trace FILE        write the game's trace, with the player's taps (one policy, one run)\n"
          "  --dt SECONDS        real seconds per frame, 0 < dt <= 0.25 (default 1/60)\n"
-         "  --content DIR       the content folder (default: the one the program was built with)\n"
+         "  --content DIR       the content folder (default: the one installed with the program)\n"
          "  --quiet             no progress lines\n"
          "  --help              show this text\n"
          "See docs/autoplay.md for the policies and the columns.\n";

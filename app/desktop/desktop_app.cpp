@@ -16,7 +16,10 @@
 #include <thread>
 #include <variant>
 
+#include "app/common/about.h"
 #include "app/common/dynamic_resolution.h"
+#include "app/common/icon_art.h"
+#include "app/common/pictures_dir.h"
 #include "app/desktop/desktop_options.h"
 #include "app/shell/deferred_audio.h"
 #include "app/shell/shell.h"
@@ -46,8 +49,6 @@ namespace {
 using clock = std::chrono::steady_clock;
 
 constexpr float kAspect = 9.0f / 16.0f;  // portrait, width over height
-// The HUD font as the build baked it (tools/font_bake): no glyph work at start-up.
-constexpr const char* kFontFile = HS_BAKED_FONT;
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "hoopsiege: %s\n", message.c_str());
@@ -93,13 +94,15 @@ struct Loaded {
   std::vector<unsigned char> font;
 };
 
-std::variant<Loaded, std::string> LoadAssets(const std::string& contentDir) {
+// The content, and the HUD font as the build baked it (tools/font_bake): no glyph work at start-up.
+std::variant<Loaded, std::string> LoadAssets(const std::string& contentDir, const std::filesystem::path& fontFile) {
   auto loaded = game::LoadContent(contentDir);
   if (auto* err = std::get_if<game::ContentError>(&loaded)) return "bad content: " + err->message;
   Loaded out;
   out.content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
-  out.font = ReadFile(kFontFile);
-  if (out.font.empty()) return std::string("cannot read the baked font ") + kFontFile + " (build the hs_baked_font target)";
+  out.font = ReadFile(fontFile);
+  if (out.font.empty())
+    return "cannot read the baked font " + fontFile.string() + " (installed beside the content; in a build tree, build the hs_baked_font target)";
   return out;
 }
 
@@ -110,8 +113,25 @@ std::unique_ptr<AudioBackend> OpenSound() {
   });
 }
 
+// The window's icon, drawn at the sizes window managers ask for most (GLFW hands them all over).
+// Wayland has no such call: GLFW reports an error there, kept off the terminal since nothing is
+// wrong (the compositor shows the desktop file's icon instead).
+void SetWindowIcon(GLFWwindow* window) {
+  constexpr int kSizes[] = {16, 32, 48, 64};
+  std::vector<std::vector<uint8_t>> pixels;
+  std::vector<GLFWimage> images;
+  for (int size : kSizes) pixels.push_back(frontend::DrawIcon(size));
+  for (size_t i = 0; i < pixels.size(); ++i) images.push_back({kSizes[i], kSizes[i], pixels[i].data()});
+  const GLFWerrorfun report = glfwSetErrorCallback(nullptr);
+  glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
+  glfwSetErrorCallback(report);
+}
+
 GLFWwindow* OpenWindow(int width, int height, bool visible, GLFWmonitor* monitor) {
   glfwDefaultWindowHints();
+  // The X window's class is the desktop entry's StartupWMClass, so that a dock matches the two.
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, "hoopsiege");
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "hoopsiege");
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -237,17 +257,25 @@ class RecordFile {
   std::FILE* file_;
 };
 
-// F12: the window's picture into hoopsiege-shot-N.png in the working folder (the first free N).
-void SaveWindowShot(int width, int height) {
-  std::string name;
+// F12's pictures go to the user's pictures folder (pictures_dir.h), else into screenshots/ of the
+// game's data folder, where the save lives (the working folder only when there is no home folder).
+std::filesystem::path ScreenshotFolder(const std::string& saveDir) {
+  return frontend::PicturesDir(saveDir.empty() ? std::filesystem::path(".") : std::filesystem::path(saveDir) / "screenshots");
+}
+
+// F12: the window's picture into hoopsiege-shot-N.png of `folder` (the first free N).
+void SaveWindowShot(const std::filesystem::path& folder, int width, int height) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::filesystem::path file;
   for (int n = 1; n < 10000; ++n) {
-    name = "hoopsiege-shot-" + std::to_string(n) + ".png";
-    if (!std::filesystem::exists(name)) break;
+    file = folder / ("hoopsiege-shot-" + std::to_string(n) + ".png");
+    if (!std::filesystem::exists(file, ec)) break;
   }
-  if (render::WritePng(name, width, height, render::ReadPixels(0, 0, width, height)))
-    std::printf("screenshot: %s\n", name.c_str());
+  if (render::WritePng(file.string(), width, height, render::ReadPixels(0, 0, width, height)))
+    std::printf("screenshot saved to %s\n", file.c_str());
   else
-    std::fprintf(stderr, "hoopsiege: cannot write the screenshot %s\n", name.c_str());
+    std::fprintf(stderr, "hoopsiege: cannot write the screenshot %s\n", file.c_str());
 }
 
 int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version, clock::time_point started) {
@@ -362,7 +390,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
     renderMs += std::chrono::duration<double, std::milli>(clock::now() - renderStart).count();
     if (state.screenshotPending) {
       state.screenshotPending = false;
-      SaveWindowShot(fw, fh);
+      SaveWindowShot(ScreenshotFolder(setup.saveDir), fw, fh);
     }
 
     // The game asks for its frame rate and vertical sync; honour both.
@@ -384,6 +412,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
         break;
       }
       if (audio) audio->Attach(OpenSound());
+      SetWindowIcon(window);  // some 2 ms of drawing: after the first frame, as the sound is
     }
     const int fps = engine.clock().targetFrameRate;
     if (wanted == 0 && fps > 0) {
@@ -414,6 +443,8 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   }
   if (o.seconds) std::printf("hoopsiege: window closed after %g s, %lld frames\n", *o.seconds, stepped);
   engine.Shutdown();
+  // Progress the disk still refuses at quit is lost: the store's line says so, and so does the status.
+  if (!engine.store().Close()) status = 1;
   renderer.reset();
   glfwDestroyWindow(window);
   return status;
@@ -592,6 +623,8 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
     status = differences.empty() ? 0 : 1;
   }
   engine.Shutdown();
+  // Progress the disk still refuses at quit is lost: the store's line says so, and so does the status.
+  if (!engine.store().Close()) status = 1;
   renderer.reset();
   glfwDestroyWindow(window);
   return status;
@@ -599,7 +632,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
 
 }  // namespace
 
-int RunDesktop(const std::vector<std::string>& args, const std::string& defaultContentDir, const char* version) {
+int RunDesktop(const std::vector<std::string>& args, const frontend::AssetPaths& assetPaths, const char* version) {
   const auto started = clock::now();
   auto parsed = ParseDesktopOptions(args);
   if (auto* err = std::get_if<DesktopOptionError>(&parsed)) return Fail(err->message, 2);
@@ -609,10 +642,10 @@ int RunDesktop(const std::vector<std::string>& args, const std::string& defaultC
     return 0;
   }
   if (o.version) {
-    std::printf("hoopsiege %s\n", version);
+    std::printf("hoopsiege %s\n%s\n", version, frontend::kLicenceLine);
     return 0;
   }
-  auto assets = LoadAssets(o.content.value_or(defaultContentDir));
+  auto assets = LoadAssets(o.content.value_or(assetPaths.content.string()), assetPaths.font);
   if (auto* err = std::get_if<std::string>(&assets)) return Fail(*err, 2);
 
   glfwSetErrorCallback([](int, const char* description) { std::fprintf(stderr, "hoopsiege: window: %s\n", description); });

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/common/asset_paths.h"
+
 namespace hs::desktop {
 
-// `args` are the program's arguments (after its name). Gives the exit status: 0, 1 when the window
-// or GL cannot be had, 2 for bad arguments or content.
-int RunDesktop(const std::vector<std::string>& args, const std::string& defaultContentDir, const char* version);
+// `args` are the program's arguments (after its name); `assets` the content folder (`--content`
+// overrides it) and the baked font, as asset_paths.h finds them. Gives the exit status: 0, 1 when
+// the window or GL cannot be had, 2 for bad arguments or content.
+int RunDesktop(const std::vector<std::string>& args, const frontend::AssetPaths& assets, const char* version);
 
 }  // namespace hs::desktop

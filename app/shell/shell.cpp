@@ -36,6 +36,13 @@ constexpr float kControlRight = 30;
 constexpr float kControlGap = 28;
 // The pictures on the controls are drawn for a disc 120 units across, and scaled to the control.
 constexpr float kIconScale = kControlSize / 120;
+// A note stands where no control of the game or the shell ever is: under the top bar (the dial and
+// the coin panel end above kControlTop), between the column of controls and its mirror on the left,
+// above the result panels, the skill cards and the menu's title. The bottom, where notes once
+// stood, holds the menu's PLAY and the skill bars. Two lines of text fit.
+constexpr float kToastTop = kControlTop + 8;
+constexpr float kToastWidth = 1080 - 2 * (kControlRight + kControlSize + 12);
+constexpr float kToastHeight = 112;
 
 void SetText(Label* label, const std::string& text) {
   if (label && label->text() != text) label->SetText(text);
@@ -224,8 +231,14 @@ void Shell::Frame(float realDt) {
     resumed_ = false;
     if (recorder_) recorder_->Frame(realDt);
     engine_.Step(realDt);
+  } else {
+    // The engine hands the save its changes at the end of each step, and while paused there is
+    // none: a setting switched in the overlay (or with M) would wait in memory until play went on,
+    // and be lost if the game were closed meanwhile. The same hand-over, without a step.
+    engine_.store().EndFrame();
   }
-  if (toastLeft_ > 0) {
+  // A note waits out a pause: the overlay's own status line says how the save stands.
+  if (toastLeft_ > 0 && !paused_) {
     toastLeft_ -= realDt;
     if (toastLeft_ <= 0) ++revision_;
   }
@@ -396,11 +409,13 @@ void Shell::BuildUi() {
       if (onQuit) onQuit();
     });
 
-  // A short note at the bottom of the screen.
-  Image& toast = ui::AddImage(e, "Toast", root, {{0.5f, 1}, {0, -60}, {760, 96}, {0.5f, 1}}, "panel", kPanel);
+  // A short note under the top bar (kToastTop).
+  Image& toast = ui::AddImage(e, "Toast", root, {{0.5f, 0}, {0, kToastTop}, {kToastWidth, kToastHeight}, {0.5f, 0}},
+                              "panel", kPanel);
   toast.SetRaycastTarget(false);
   u.toast = Ref<GameObject>(&toast.gameObject());
-  u.toastText = Ref<Label>(&ui::AddLabel(e, "Text", &toast.transform(), {{0.5f, 0.5f}, {0, 0}, {720, 80}}, "", 42));
+  const Vec2 textSize{kToastWidth - 40, kToastHeight - 12};
+  u.toastText = Ref<Label>(&ui::AddLabel(e, "Text", &toast.transform(), {{0.5f, 0.5f}, {0, 0}, textSize}, "", 38));
   ++revision_;
 }
 
@@ -411,7 +426,7 @@ void Shell::RefreshUi() {
   SetActive(u.muteButton.Get(), options_.touchControls && view.inLevel && !paused_);
   SetActive(u.overlay.Get(), paused_);
   SetActive(u.restartObject.Get(), view.inLevel);
-  SetActive(u.toast.Get(), toastLeft_ > 0 && !toast_.empty());
+  SetActive(u.toast.Get(), toastLeft_ > 0 && !toast_.empty() && !paused_);
   SetText(u.muteWaves.Get(), settings_.silent() ? "×" : ")");
   SetText(u.soundCaption.Get(), std::string("SOUND: ") + OnOff(settings_.sound));
   SetText(u.musicCaption.Get(), std::string("MUSIC: ") + OnOff(settings_.music));

@@ -5,9 +5,10 @@
 // reaches the game:
 //   - Pause: the pause button in the HUD during play, Escape or P, a window that loses focus or a
 //     page that is hidden. While paused the engine is not stepped at all, so no timer, wave, tween
-//     or routine of the game moves, and the game never learns it was paused. The overlay offers
-//     Resume, Sound on/off, Music on/off, Restart level (the game's own restart) and, where the
-//     front end has them, Save replay and Quit.
+//     or routine of the game moves, and the game never learns it was paused; only the save store
+//     is still handed its changes each frame (a setting switched in the overlay is written while
+//     paused, as in play). The overlay offers Resume, Sound on/off, Music on/off, Restart level
+//     (the game's own restart) and, where the front end has them, Save replay and Quit.
 //   - Settings: sound and music on/off, kept in the save store (settings.h); the on-screen mute
 //     button (phones) and the M key switch both together.
 //   - Music: the content's loop (music.h), quiet under the effects, playing while the game runs and
@@ -88,7 +89,8 @@ class Shell {
 
   // A line in the overlay on how the save stands ("Progress saved on this device").
   void SetSaveStatus(std::string text);
-  // A short note at the bottom of the screen, for `seconds` of real time.
+  // A short note under the top bar, where it hides no control, for `seconds` of real time; a pause
+  // hides it and holds its time (the overlay's status line says how the save stands).
   void ShowToast(std::string text, float seconds = 2.5f);
 
   // ---- recording ---------------------------------------------------------------------------------

@@ -89,9 +89,10 @@ struct ReplaySetup {
   std::vector<float> frameTimes;  // frame 1 first; empty: the run picks its own frame time
   std::string outcome;            // from the quit line, or empty
   [[nodiscard]] bool HasFrames() const noexcept { return !frameTimes.empty(); }
-  // A recorded game: the script starts from a seed, a save or recorded frame times. Its replay is
-  // checked against `outcome`, which a recording cut short (no quit line) lacks.
-  [[nodiscard]] bool IsRecording() const noexcept { return seed || save || HasFrames(); }
+  // A recorded game: the recorder starts every recording with its seed and gives its frame times.
+  // Its replay is checked against `outcome`, which a recording cut short (no quit line) lacks. A
+  // save line alone is a hand-written script's starting point, not a recording.
+  [[nodiscard]] bool IsRecording() const noexcept { return seed || HasFrames(); }
 };
 
 // Takes the set-up lines out of `actions` (which keeps only what acts during the run) and checks

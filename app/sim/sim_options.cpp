@@ -16,7 +16,7 @@ const char* SimUsage() noexcept {
          "  --seconds S       stop after S seconds of real time (default: when the script quits, or 600)\n"
          "  --trace FILE      write the event trace as JSON lines; - writes to stdout\n"
          "  --dump FILE       write the final state as JSON; - writes to stdout\n"
-         "  --content PATH    the content folder (default: the one the program was built with), or the\n"
+         "  --content PATH    the content folder (default: the one installed with the program), or the\n"
          "                    file the build bakes from one for the browser (build/*/assets/content.baked)\n"
          "  --help            show this text\n"
          "Script actions: tap (x, y), key (key), click (button), tapObject (kind: coin|barrel), quit;\n"

@@ -186,13 +186,15 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   if (!replay.outcome.empty()) status = ReportReplay(replay.outcome, DescribeOutcome(engine, analytics));
   else if (replay.IsRecording()) status = ReportUnchecked();
   engine.Shutdown();
+  // A save the disk still refuses at the end is lost; the store has said so, the status says it too.
+  const bool saved = engine.store().Close();
   for (Output* out : {&trace, &dump}) {
     if (std::string problem = out->Close(); !problem.empty()) {
       std::fprintf(stderr, "hoopsiege sim: %s\n", problem.c_str());
       return 1;
     }
   }
-  return status;
+  return saved ? status : 1;
 }
 
 }  // namespace hs::sim

@@ -5,8 +5,8 @@
 namespace hs::sim {
 
 std::string WriteStartingSave(const std::string& dir, const StoreMap& save) {
+  std::string problem;  // declared first: the store may still speak as it is destroyed
   KeyValueStore store;
-  std::string problem;
   store.onMessage = [&problem](std::string_view line) { problem = std::string(line); };
   if (!store.Open(dir)) return "cannot write the starting save into '" + dir + "': " + problem;
   if (!store.Keys().empty())
@@ -16,7 +16,8 @@ std::string WriteStartingSave(const std::string& dir, const StoreMap& save) {
     if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
     else store.SetFloat(key, std::get<float>(value));
   }
-  if (!problem.empty()) return "cannot write the starting save into '" + dir + "': " + problem;
+  // A write that failed is tried once more by Close; only a save that is not on disk after it fails.
+  if (!store.Close()) return "cannot write the starting save into '" + dir + "': " + problem;
   return {};
 }
 

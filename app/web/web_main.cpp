@@ -8,8 +8,10 @@
 // over the canvas: the tap calls hs_unlock_audio from inside the gesture, the only moment a
 // browser lets a page start sound.
 //
-// Input: touches and the mouse on the canvas through html5.h, every handled event prevented (with
-// `touch-action: none` on the canvas) so the page never scrolls, zooms or fakes mouse clicks. The
+// Input: touches and the mouse on the canvas through html5.h. Every mouse event is prevented here;
+// touch events are prevented by the page (index.html), and only those the browser lets it cancel
+// (a touch of a scroll under way cannot be, and each attempt is a console error), with
+// `touch-action: none` on the canvas, so the page never scrolls, zooms or fakes mouse clicks. The
 // first finger down is the game's pointer. Positions are CSS pixels times the device's pixel ratio.
 //
 // Resolution: the canvas has the device's own pixels, and the HUD is always drawn at that
@@ -21,12 +23,19 @@
 // Around the game runs the shell (app/shell): the pause button and overlay, the sound and music
 // settings with the on-screen mute, the music, and a recording of the session kept in memory for
 // the overlay's "Save replay", which downloads it. A hidden page (or a window losing focus) pauses
-// play. The frame loop keeps to the game's frame rate on fast screens (frame_pacer.h), draws a
-// paused game only when the overlay changes, and holds a screen wake lock while the game is played
-// (wake_policy.h). After the first level the page asks the browser to keep its storage for good.
+// play, and so does the page's turn-upright cover over a phone held sideways (hs_set_covered): the
+// player resumes it in the overlay once the phone is upright. The frame loop keeps to the game's
+// frame rate on fast screens (frame_pacer.h), draws a paused game only when the overlay changes,
+// and holds a screen wake lock while the game is played (wake_policy.h). After the first level the
+// page asks the browser to keep its storage for good.
 // Saves: after each write of the key-value store the folder is synced to IndexedDB, never with two
-// syncs in flight (a write during a sync asks for one more when it ends); the overlay says when the
-// progress is on the device.
+// syncs in flight (a write during a sync asks for one more when it ends). A sync that fails, or gets
+// no answer within kSyncTimeoutSeconds (IndexedDB leaves a transaction that ran out of quota
+// unanswered), is tried again after a wait that grows with each failure; the player is told in a
+// note that progress cannot be saved, and again when it is. A save that could not be read back at
+// start (IndexedDB denied, as when a browser blocks a site's storage) is never written over: the
+// session plays without saving and the cover, a note and the overlay say so. The overlay's status
+// line says how the save stands; `saved()` is true only when every change is in IndexedDB.
 //
 // A few exported functions let the browser test read what the page shows: a label's text, a
 // button's rectangle on the page, the stored keys.
@@ -65,10 +74,34 @@ constexpr const char* kSaveDir = "/save";
 constexpr const char* kContentDir = "/content";
 constexpr float kMaxAspect = 9.0f / 16.0f;  // wider screens (a desktop browser) get a letterbox
 constexpr double kMaxScenePixelRatio = 2;
+// A sync to IndexedDB (some kilobytes) answers within milliseconds, on a slow phone within a second
+// or two; one not answered by then never will be.
+constexpr int kSyncTimeoutSeconds = 8;
+// The wait before the next try after `failures` syncs failed in a row: 2, 4, 8, 16, then 30 s.
+constexpr int RetryDelayMs(int failures) { return 1000 * std::min(30, 1 << std::min(failures, 5)); }
+
+// What the player is told of the save, in a note and in the overlay's status line (the page's cover
+// has its own line for a save it could not read).
+constexpr const char* kBlockedNote = "Progress can't be saved: this browser blocks storage";
+constexpr const char* kFailingNote = "Progress can't be saved right now: trying again";
+constexpr const char* kNotSavedNote = "Progress NOT saved on this device";
 
 // A recording past this size stops (some six hours of play): the page's memory is not the place
 // for more.
 constexpr size_t kMaxRecordingBytes = 16u << 20;
+
+// How the save stands on the device: the store writes the save folder (in memory), and each write is
+// synced from there to IndexedDB.
+struct DeviceSave {
+  bool unreadable = false;  // the save could not be read back at start: nothing is written over it
+  bool syncing = false, pending = false;  // a sync in flight; another one due when it answers
+  bool failing = false;     // the last sync failed or was never answered
+  bool toldFailing = false;  // the player was told, and not yet that saving works again
+  int failures = 0;         // in a row
+  bool retryDue = false;    // a try is on its way (RetrySync)
+  uint64_t carrying = 0;    // the store's changes that the sync in flight carries
+  uint64_t onDevice = 0;    // the store's changes that IndexedDB holds
+};
 
 struct App {
   hs::Engine engine;
@@ -86,7 +119,9 @@ struct App {
   double lastTime = 0;
   double lastInput = 0;
   bool visible = true;
-  bool syncing = false, syncPending = false;
+  bool covered = false;  // the page's turn-upright cover is up
+  DeviceSave save;
+  bool blockedNoteDue = false;  // told once the "Tap to play" cover has gone
   long touchId = -1;  // the finger that is the game's pointer
   unsigned drawnRevision = 0;  // the shell's revision last drawn while paused
   bool wakeLock = false;
@@ -150,9 +185,20 @@ hs::Vec2 ToScreen(const App& app, double cssX, double cssY) {
 }
 
 void SetSaveStatus(App& app) {
-  if (app.syncing || app.syncPending) app.shell->SetSaveStatus("Saving...");
+  const DeviceSave& s = app.save;
+  if (s.unreadable) app.shell->SetSaveStatus(kNotSavedNote);
+  else if (s.failing) app.shell->SetSaveStatus(kFailingNote);
+  else if (s.syncing || s.pending) app.shell->SetSaveStatus("Saving...");
   else if (app.persisted) app.shell->SetSaveStatus("Progress saved on this device, kept for good");
   else app.shell->SetSaveStatus("Progress saved on this device");
+}
+
+// A level that has just ended says whether its result is on the device: at once when it cannot be,
+// else when the sync that carries it answers (hs_sync_done).
+void NoteLevelEnded(App& app) {
+  const DeviceSave& s = app.save;
+  if (s.unreadable || (s.failing && !s.syncing)) app.shell->ShowToast(kNotSavedNote);
+  else app.savedNoteDue = true;
 }
 
 // The wake lock follows the game: held while it is played and touched within the time-out.
@@ -174,8 +220,7 @@ void UpdateWakeLock(App& app, double now) {
     app.persistAsked = true;
     EM_ASM({ if (window.hsRequestPersist) window.hsRequestPersist(); });
   }
-  // A level that has just ended says, once its result is on the device, that it is saved.
-  if (view.finished && !app.wasFinished) app.savedNoteDue = true;
+  if (view.finished && !app.wasFinished) NoteLevelEnded(app);
   app.wasFinished = view.finished;
 }
 
@@ -219,19 +264,50 @@ void Frame() {
   ++app.framesDrawn;
 }
 
+// The results hs_sync_done is given.
+enum SyncResult { kSyncFailed = 0, kSynced = 1, kSyncUnanswered = 2 };
+
 void RequestSync(App& app) {
-  if (app.syncing) {
-    app.syncPending = true;
+  DeviceSave& s = app.save;
+  if (s.unreadable || s.retryDue) return;  // nothing is written over it; the try on its way carries this
+  if (s.syncing) {
+    s.pending = true;
     return;
   }
-  app.syncing = true;
+  s.syncing = true;
+  s.carrying = app.engine.store().SavedChangeCount();  // what the folder holds now
   if (app.shell) SetSaveStatus(app);
+  // One answer per sync: the first of the callback and the time-out; a later one is dropped. It
+  // comes in a task of its own, never inside this call (FS.syncfs answers at once when IndexedDB
+  // refuses to open).
   EM_ASM({
-    FS.syncfs(false, function(err) {
-      if (err) console.warn('hoopsiege: saving to IndexedDB failed', err);
-      Module._hs_sync_done();
-    });
-  });
+    var answered = false;
+    var timer = 0;
+    var answer = function(result) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      setTimeout(function() { Module._hs_sync_done(result); }, 0);
+    };
+    timer = setTimeout(function() {
+      console.warn('hoopsiege: saving to IndexedDB got no answer in ' + $0 + ' s');
+      answer($2);
+    }, $0 * 1000);
+    try {
+      FS.syncfs(false, function(err) {
+        if (err) console.warn('hoopsiege: saving to IndexedDB failed', err);
+        answer(err ? $1 : $3);
+      });
+    } catch (e) {
+      console.warn('hoopsiege: saving to IndexedDB failed', e);
+      answer($1);
+    }
+  }, kSyncTimeoutSeconds, kSyncFailed, kSyncUnanswered, kSynced);
+}
+
+void RetrySync(void* /*unused*/) {
+  g_app->save.retryDue = false;
+  RequestSync(*g_app);
 }
 
 std::optional<hs::Key> KeyFromCode(const char* code) {
@@ -266,7 +342,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* /*user*/) {
       }
     }
   }
-  return EM_TRUE;  // prevents scrolling, zooming and the emulated mouse events
+  // Not prevented here: the page prevents the touches it may (index.html), which stops scrolling,
+  // zooming and the emulated mouse events.
+  return EM_FALSE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* /*user*/) {
@@ -283,6 +361,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* /*user*/) {
   if (e->repeat) return EM_TRUE;
   const auto key = KeyFromCode(e->code);
   if (!key) return EM_FALSE;  // the browser keeps its own keys (reload, developer tools)
+  // Under the turn-upright cover nothing reaches the game or resumes it; a key let go still does,
+  // so that none stays held.
+  if (g_app->covered && type == EMSCRIPTEN_EVENT_KEYDOWN) return EM_FALSE;
   g_app->lastInput = emscripten_get_now() / 1000.0;
   g_app->shell->Key(*key, type == EMSCRIPTEN_EVENT_KEYDOWN);  // Escape and P pause, M mutes
   return EM_TRUE;
@@ -394,6 +475,11 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   app.canvasWidth = prepared.canvasWidth;  // already its size: setting it again would make the buffer anew
   app.canvasHeight = prepared.canvasHeight;
   app.renderer = std::move(prepared.renderer);
+  if (EM_ASM_INT({ return Module.hsSaveUnreadable ? 1 : 0; }) != 0) {
+    app.save.unreadable = true;
+    app.blockedNoteDue = true;
+    EM_ASM({ if (window.hsShowStorageNote) window.hsShowStorageNote(); });
+  }
   const uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
   app.engine.random().Seed(seed);
   hs::game::GameSetup setup;
@@ -437,9 +523,14 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   return 1;
 }
 
-// Called from the "Tap to play" handler, inside the user's gesture.
+// Called from the "Tap to play" handler, inside the user's gesture: the cover has gone.
 EMSCRIPTEN_KEEPALIVE void hs_unlock_audio() {
-  if (!g_app || !g_app->audio || g_app->audio->attached()) return;
+  if (!g_app) return;
+  if (g_app->blockedNoteDue) {
+    g_app->blockedNoteDue = false;
+    g_app->shell->ShowToast(kBlockedNote, 6);
+  }
+  if (!g_app->audio || g_app->audio->attached()) return;
   std::string error;
   std::unique_ptr<hs::AudioBackend> backend = hs::web::WebAudioBackend::Open(error);
   if (!backend) {
@@ -449,19 +540,50 @@ EMSCRIPTEN_KEEPALIVE void hs_unlock_audio() {
   g_app->audio->Attach(std::move(backend));
 }
 
-EMSCRIPTEN_KEEPALIVE void hs_sync_done() {
+// A sync's answer (SyncResult).
+EMSCRIPTEN_KEEPALIVE void hs_sync_done(int result) {
   App& app = *g_app;
-  app.syncing = false;
-  if (app.syncPending) {
-    app.syncPending = false;
+  DeviceSave& s = app.save;
+  s.syncing = false;
+  if (result != kSynced) {
+    const bool first = !s.failing;
+    s.failing = true;
+    ++s.failures;
+    s.pending = false;  // the next try carries every change
+    s.retryDue = true;
+    emscripten_async_call(RetrySync, nullptr, RetryDelayMs(s.failures));
+    SetSaveStatus(app);
+    if (first) {
+      app.shell->ShowToast(kFailingNote, 6);
+      s.toldFailing = true;
+    } else if (app.savedNoteDue) {
+      app.shell->ShowToast(kNotSavedNote);
+    }
+    app.savedNoteDue = false;
+    return;
+  }
+  s.onDevice = std::max(s.onDevice, s.carrying);
+  s.failing = false;
+  s.failures = 0;
+  if (s.pending) {
+    s.pending = false;
     RequestSync(app);
     return;
   }
   SetSaveStatus(app);
-  if (app.savedNoteDue) {
+  if (s.toldFailing || app.savedNoteDue) {
+    app.shell->ShowToast(s.toldFailing || app.persisted ? "Progress saved on this device" : "Progress saved");
+    s.toldFailing = false;
     app.savedNoteDue = false;
-    app.shell->ShowToast(app.persisted ? "Progress saved on this device" : "Progress saved");
   }
+}
+
+// The page's turn-upright cover came up (1) or went (0). Up, it pauses play as losing the focus
+// does; gone, the game stays paused until the player resumes it.
+EMSCRIPTEN_KEEPALIVE void hs_set_covered(int covered) {
+  if (!g_app) return;
+  g_app->covered = covered != 0;
+  if (g_app->covered) g_app->shell->FocusLost();
 }
 
 // The browser's answer to navigator.storage.persist().
@@ -560,8 +682,16 @@ EMSCRIPTEN_KEEPALIVE const char* hs_store_json() {
   return out.c_str();
 }
 
-// 1 when every write of the store has reached IndexedDB.
-EMSCRIPTEN_KEEPALIVE int hs_save_synced() { return g_app && !g_app->syncing && !g_app->syncPending ? 1 : 0; }
+// 1 when every change of the store is in IndexedDB: written to the save folder and synced from it,
+// with no sync failing.
+EMSCRIPTEN_KEEPALIVE int hs_save_synced() {
+  if (!g_app) return 0;
+  const DeviceSave& s = g_app->save;
+  const hs::KeyValueStore& store = g_app->engine.store();
+  const bool onDevice = store.IsPersistent() && !s.unreadable && !s.failing && !s.syncing && !s.pending &&
+                        s.onDevice >= store.ChangeCount();
+  return onDevice ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_app->engine.clock().frameCount()) : 0; }
 
@@ -577,16 +707,32 @@ EMSCRIPTEN_KEEPALIVE void hs_fix_render_scale(float scale) {
 }  // extern "C"
 
 int main() {
-  // The save folder lives in IndexedDB; it is read back before the game opens the store.
+  // The save folder lives in IndexedDB; it is read back before the game opens the store. A read
+  // that fails or gets no answer starts the game all the same, marked so that nothing it writes
+  // goes over the save that may be there (hs_start reads Module.hsSaveUnreadable).
   EM_ASM({
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
-    FS.syncfs(true, function(err) {
-      if (err) console.warn('hoopsiege: reading the save from IndexedDB failed', err);
+    var answered = false;
+    var timer = 0;
+    var start = function(err) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      if (err) {
+        console.warn('hoopsiege: reading the save from IndexedDB failed', err);
+        Module.hsSaveUnreadable = true;
+      }
       if (window.hsOnReady) window.hsOnReady();
       else Module._hs_start();
-    });
-  });
+    };
+    timer = setTimeout(function() { start('no answer in ' + $0 + ' s'); }, $0 * 1000);
+    try {
+      FS.syncfs(true, start);
+    } catch (e) {
+      start(e);
+    }
+  }, 2 * kSyncTimeoutSeconds);
   StartPreparing();
   emscripten_async_call([](void*) { FinishPreparing(); }, nullptr, 0);
   return 0;

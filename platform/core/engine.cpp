@@ -449,7 +449,8 @@ void Engine::Shutdown() {
   tweens_.Clear();
   routines_.StopAll();
   SweepComponents();
-  // Quitting writes and acknowledges every change, the last frame's included.
+  // Quitting writes every change, the last frame's included, trying a failed write once more. The
+  // program then closes the store, whose answer says whether the disk still refuses it.
   store_.Flush();
 }
 

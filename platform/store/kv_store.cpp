@@ -34,20 +34,31 @@ void PrintToStderr(std::string_view line) {
 
 KeyValueStore::KeyValueStore() : onMessage(PrintToStderr) {}
 
-// A moved-from store has no writer, so its destructor writes nothing.
+// A moved-from store has no writer, so its destructor writes and says nothing.
 KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 
-KeyValueStore::~KeyValueStore() { Flush(); }
+KeyValueStore::~KeyValueStore() { (void)Close(); }
 
-bool KeyValueStore::Open(const fs::path& dir) {
+bool KeyValueStore::Close() {
   Flush();
+  const bool lost = HasUnsavedChanges();
+  if (lost) {
+    Report("could not save " + file_.string() + " before closing it (" + lastProblem_ +
+           "); the changes since the last good save are lost, and that save is untouched");
+  }
   writer_.reset();
   lock_.Release();
+  persistent_ = false;
+  return !lost;
+}
+
+bool KeyValueStore::Open(const fs::path& dir) {
+  (void)Close();  // it has said what it lost
   values_.clear();
   rangeReported_.clear();
   file_.clear();
-  persistent_ = false;
   writeFailing_ = false;
+  lastProblem_.clear();
   nonFiniteReported_ = false;
   changes_ = submitted_ = saved_ = 0;
   if (dir.empty()) {
@@ -219,14 +230,29 @@ void KeyValueStore::EndFrame() {
 
 void KeyValueStore::Flush() {
   SubmitPending();
-  if (writer_) writer_->WaitIdle();
-  CollectFinished();
+  WaitForWriter();
+  // The state that failed is already submitted, so SubmitPending alone would wait for another change
+  // that may never come (a quit right after a win). The fault may have passed (space freed): try now.
+  if (writeFailing_ && HasUnsavedChanges()) {
+    Submit();
+    WaitForWriter();
+  }
 }
 
 void KeyValueStore::SubmitPending() {
-  if (!persistent_ || !writer_ || submitted_ == changes_) return;
+  if (submitted_ == changes_) return;
+  Submit();
+}
+
+void KeyValueStore::Submit() {
+  if (!persistent_ || !writer_) return;
   writer_->Submit(values_, changes_);
   submitted_ = changes_;
+}
+
+void KeyValueStore::WaitForWriter() {
+  if (writer_) writer_->WaitIdle();
+  CollectFinished();
 }
 
 void KeyValueStore::CollectFinished() {
@@ -239,6 +265,7 @@ void KeyValueStore::CollectFinished() {
       if (afterWrite) afterWrite();
       continue;
     }
+    lastProblem_ = done.problem;
     // One line per run of failures, not one per write: a full disk would otherwise flood the log.
     if (writeFailing_) continue;
     writeFailing_ = true;

@@ -3,9 +3,9 @@
 // Changes are written to <dir>/save.json crash-safely (see file_io.h), so progress survives a crash
 // or a killed browser tab. Problems never stop the game: a corrupt or unreadable file is kept aside
 // as save.json.corrupt-<n> and play starts from defaults; a failing write keeps the value in memory,
-// leaves the last good file alone and retries on the next change. Each problem is told once, in one
-// line, through onMessage. A store that was never opened works in memory only, which is what tests
-// of game code want.
+// leaves the last good file alone and is tried again at the next change, and at Flush and Close
+// even without one. Each problem is told once, in one line, through onMessage. A store that was
+// never opened works in memory only, which is what tests of game code want.
 //
 // One program at a time writes a directory: Open takes its lock (dir_lock.h), and a second copy of
 // the game on the same directory reads the save, says so in one line and plays without writing.
@@ -16,11 +16,20 @@
 //     the values to a writer thread (save_writer.h) as one write for all of that frame's changes, and
 //     the frame does not wait for the disk. Without threads (the browser build) EndFrame writes itself.
 // Acknowledged: a change is acknowledged once SavedChangeCount() >= the ChangeCount() read just after
-// it, which happens on the caller's thread, in EndFrame or Flush, right before afterWrite is called.
-// By then the file holding it (or a later state) has been synced to disk and renamed into place: a
-// kill or a power cut can no longer lose it. A change not yet acknowledged can be lost by a kill, and
-// then the file holds an earlier state whole, never a mix. Flush (and closing the store) writes and
-// acknowledges everything. Needs save_format.h, file_io.h, dir_lock.h and save_writer.h.
+// it, which happens on the caller's thread (in the set itself for EverySet, else in EndFrame, Flush
+// or Close), right before afterWrite is called. By then the file holding it (or a later state) has
+// been synced to disk and renamed into place: a kill or a power cut can no longer lose it. A change
+// not yet acknowledged can be lost by a kill, and then the file holds an earlier state whole, never
+// a mix.
+//
+// Flush and Close write everything and wait for the disk, trying again a write that failed before
+// even if nothing has changed since (a quit right after a win changes nothing more). When they
+// return, every change is acknowledged unless the disk refused that try too; then
+// HasUnsavedChanges() is true, and Close (the destructor's too) says in one line that the changes
+// since the last good save are lost and returns false, which the programs make their exit status.
+// A store that does not write (never opened, or told at Open why not: a held or refused lock, no
+// directory) acknowledges nothing and loses nothing: it never promised to write.
+// Needs save_format.h, file_io.h, dir_lock.h and save_writer.h.
 #pragma once
 
 #include <cstdint>
@@ -50,25 +59,33 @@ class KeyValueStore {
   KeyValueStore& operator=(KeyValueStore&&) = delete;
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
-  // Writes and acknowledges what is still pending (Flush), then lets the directory go.
+  // Close, its answer unused: the line it may say is the only word of it.
   ~KeyValueStore();
 
-  // Loads <dir>/save.json, creating the directory if missing, and takes the directory's lock.
-  // Returns whether changes will be saved; when not, onMessage has already said why and the store
-  // runs in memory.
+  // Closes the directory held before, then loads <dir>/save.json, creating the directory if missing,
+  // and takes the directory's lock. Returns whether changes will be saved; when not, onMessage has
+  // already said why and the store runs in memory.
   bool Open(const std::filesystem::path& dir);
+  // Flushes, then lets the directory go; the values stay and later changes are kept in memory only.
+  // Returns false when the disk refused the last try, after one line through onMessage saying that
+  // the changes since the last good save are lost. Closing a closed store does nothing and gives true.
+  [[nodiscard]] bool Close();
   // Flushes, then chooses when later changes reach the disk (see the top of this file).
   void SetWriteTiming(WriteTiming timing);
   [[nodiscard]] WriteTiming writeTiming() const noexcept { return timing_; }
   // FrameEnd timing: hands this frame's changes over as one write and acknowledges finished writes.
   // Never waits for the disk when the writer has a thread. Does nothing in EverySet timing.
   void EndFrame();
-  // Writes everything changed so far and waits until it is on disk (or has failed).
+  // Writes everything changed so far, retrying a write that failed even with nothing changed since,
+  // and waits until it is on disk or has failed again (see HasUnsavedChanges).
   void Flush();
   // Changes that needed a write, counted from Open; and how many of them the file on disk holds.
   [[nodiscard]] std::uint64_t ChangeCount() const noexcept { return changes_; }
   [[nodiscard]] std::uint64_t SavedChangeCount() const noexcept { return saved_; }
   [[nodiscard]] bool IsPersistent() const noexcept { return persistent_; }
+  // Changes the open directory's file does not hold yet: pending, or refused by the disk. Always false
+  // for a store that does not write (never opened, closed, or refused its directory at Open).
+  [[nodiscard]] bool HasUnsavedChanges() const noexcept { return writer_ != nullptr && saved_ < changes_; }
   [[nodiscard]] const std::filesystem::path& FilePath() const noexcept { return file_; }
 
   [[nodiscard]] bool HasKey(std::string_view key) const noexcept;
@@ -110,6 +127,8 @@ class KeyValueStore {
   [[nodiscard]] std::string LoadFile(bool keepAside);
   void Changed();
   void SubmitPending();
+  void Submit();
+  void WaitForWriter();
   void CollectFinished();
   void Report(const std::string& line) const;
 
@@ -124,6 +143,7 @@ class KeyValueStore {
   std::uint64_t saved_ = 0;
   bool persistent_ = false;
   bool writeFailing_ = false;        // the file on disk is behind memory
+  std::string lastProblem_;          // why the last write failed, for the line at Close
   bool nonFiniteReported_ = false;
   std::set<std::string, std::less<>> rangeReported_;  // keys told to be out of range
 };

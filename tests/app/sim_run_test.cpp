@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                "the replay's outcome was not checked"},
         Replay{"quitWithoutOutcome", HS_RECORDING "{\"at\":0.06,\"frame\":4,\"do\":\"quit\"}\n", 3,
                "the replay's outcome was not checked"},
-        Replay{"plainScript", "{\"at\":0.1,\"do\":\"key\",\"key\":\"E\"}\n{\"at\":0.2,\"do\":\"quit\"}\n", 0, ""}),
+        Replay{"plainScript", "{\"at\":0.1,\"do\":\"key\",\"key\":\"E\"}\n{\"at\":0.2,\"do\":\"quit\"}\n", 0, ""},
+        Replay{"scriptFromASave", "{\"at\":0,\"do\":\"save\",\"store\":{\"level\":2}}\n{\"at\":0.1,\"do\":\"key\",\"key\":\"E\"}\n", 0,
+               ""}),
     [](const ::testing::TestParamInfo<Replay>& p) { return std::string(p.param.name); });
 #undef HS_RECORDING
 

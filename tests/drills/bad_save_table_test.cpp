@@ -1,6 +1,8 @@
 // One table of bad saves and unwritable places, each played through the real `hoopsiege sim`: one
 // message, the bad file kept (moved aside whole, bytes, kind and mode), the old good save untouched
-// where there was one, and the game playing on (the level scene reached and play started).
+// where there was one, and the game playing on (the level scene reached and play started). Where the
+// run's own changes could never be written, the end of the run says so in a second line and the
+// exit status is 1: the player must not be told by silence that their progress was kept.
 //
 // Some places need powers a test may not have: mounting a tiny or read-only tmpfs, marking a file
 // immutable, or (as root) giving up the power to read and write any file. Each such row tries first
@@ -187,9 +189,10 @@ class Places {
 };
 
 enum class Expect {
-  KeptAside,   // the save is bad: moved aside whole, and play starts from defaults
-  Untouched,   // the save is good but cannot be replaced: it stays as it was, and play uses it
-  Saved,       // the save is good and saved as always: the fault is beside it in the folder
+  KeptAside,    // the save is bad: moved aside whole, and play starts from defaults
+  Untouched,    // the save is good but is not written: it stays as it was, and play uses it
+  LostAtClose,  // as Untouched, but the writes were tried and failed, so the run's changes are lost
+  Saved,        // the save is good and saved as always: the fault is beside it in the folder
 };
 
 struct Row {
@@ -228,10 +231,17 @@ TEST_P(BadSaveTable, OneMessageNothingLostAndPlayGoesOn) {
 
   const Outcome run = Play(dir, tmp.path(), row.weak);
 
-  ASSERT_EQ(run.status, 0);
-  // One line in all. Where the folder itself cannot be written (full, unwritable) the analytics log
-  // beside the save meets the same fault, and the store's line is the one told.
-  ASSERT_EQ(run.lines.size(), 1u) << ::testing::PrintToString(run.lines);
+  const bool lost = row.expect == Expect::LostAtClose;
+  EXPECT_EQ(run.status, lost ? 1 : 0);
+  // One line in all (and the one at the end for a loss). Where the folder itself cannot be written
+  // (full, unwritable) the analytics log beside the save meets the same fault, and the store's line
+  // is the one told.
+  ASSERT_EQ(run.lines.size(), lost ? 2u : 1u) << ::testing::PrintToString(run.lines);
+  if (lost) {
+    EXPECT_EQ(run.lines[1].rfind("save store: could not save " + places.save().string() + " before closing it", 0), 0u)
+        << run.lines[1];
+    EXPECT_NE(run.lines[1].find("the changes since the last good save are lost"), std::string::npos) << run.lines[1];
+  }
   const std::string& line = run.lines[0];
   EXPECT_EQ(line.rfind(row.from, 0), 0u) << line;
   EXPECT_LT(line.size(), 400u) << line;
@@ -302,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
               return std::string();
             },
             {"Permission denied while opening"}, /*weak=*/true},
-        Row{"fullDisk", Expect::Untouched,
+        Row{"fullDisk", Expect::LostAtClose,
             [](Places& p) {
               if (std::string why = p.MountTmpfs(256); !why.empty()) return why;
               WriteText(p.save(), kGoodSave);
@@ -311,6 +321,17 @@ INSTANTIATE_TEST_SUITE_P(
               return std::string();
             },
             {"could not save", "No space left on device", "the last good save is untouched"}},
+        // A save.lock pointing out of the folder is not followed: the game plays on without saving.
+        Row{"lockIsALinkOut", Expect::Untouched,
+            [](Places& p) {
+              WriteText(p.save(), kGoodSave);
+              fs::create_symlink(p.dir().parent_path() / "made-by-the-game", p.dir() / "save.lock");
+              p.OnUndo([outside = p.dir().parent_path() / "made-by-the-game"] {
+                EXPECT_FALSE(fs::exists(outside)) << "the game made a file outside its save folder";
+              });
+              return std::string();
+            },
+            {"save.lock is a symbolic link, not a regular file", "plays on without saving"}},
         Row{"readOnlyFileSystem", Expect::Untouched,
             [](Places& p) {
               if (std::string why = p.MountTmpfs(256); !why.empty()) return why;
@@ -318,13 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
               return p.RemountReadOnly();
             },
             {"Read-only file system", "plays on without saving"}},
-        Row{"immutableFile", Expect::Untouched,
+        Row{"immutableFile", Expect::LostAtClose,
             [](Places& p) {
               WriteText(p.save(), kGoodSave);
               return p.MakeImmutable(p.save());
             },
             {"could not save", "Operation not permitted"}},
-        Row{"unwritableFolder", Expect::Untouched,
+        Row{"unwritableFolder", Expect::LostAtClose,
             [](Places& p) {
               WriteText(p.save(), kGoodSave);
               WriteText(p.dir() / "save.lock", "");

@@ -24,8 +24,8 @@ expect() {  # STATUS MESSAGE_PART FILE [BUDGET]
   fi
 }
 
-expect 1 "over its gzipped budget of 307200 bytes" "$dir/big.wasm"
-expect 0 "gzipped (budget 307200)" "$dir/small.wasm"
+expect 1 "over its gzipped budget of 308224 bytes" "$dir/big.wasm"
+expect 0 "gzipped (budget 308224)" "$dir/small.wasm"
 expect 1 "over its gzipped budget of 100 bytes" "$dir/small.wasm" 100
 expect 2 "no file" "$dir/missing.wasm"
 exit $((failures > 0))

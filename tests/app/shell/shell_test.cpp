@@ -2,14 +2,19 @@
 // persist under their own keys, the mute stops every voice, and its controls keep off the HUD.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/shell/shell.h"
+#include "game/core/game_manager.h"
 #include "game/scenes/front_end_view.h"
 #include "game/core/level_manager.h"
 #include "game/scenes/game_setup.h"
@@ -25,6 +30,7 @@
 #include "platform/ui/sprite_looks.h"
 #include "platform/ui/ui_system.h"
 #include "platform/render/baked_font.h"
+#include "tests/platform/store/temp_dir.h"
 #include "tools/font_bake/font_bake.h"
 
 namespace hs::shell {
@@ -34,9 +40,11 @@ constexpr float kDt = 1.0f / 60;
 
 class ShellTest : public ::testing::Test {
  protected:
-  void Install(ShellOptions options = {}) {
+  // `saveDir` empty: the store works in memory only.
+  void Install(ShellOptions options = {}, const std::filesystem::path& saveDir = {}) {
     game::GameSetup setup;
     setup.content = game::testing::RepositoryContent();
+    setup.saveDir = saveDir.string();
     setup.audioBackend = [this] {
       auto m = std::make_unique<Mixer>(std::make_unique<NullAudioBackend>());
       mixer = m.get();
@@ -117,6 +125,30 @@ TEST_F(ShellTest, PauseStopsTheEngineAndResumeGoesOn) {
   Frames(120);
   EXPECT_GT(engine.clock().frameCount(), frame + 100);
   EXPECT_NE(Label("HUD/WavePanel/Timer"), timer);
+}
+// While paused the engine is not stepped, and it is the engine's step that hands the save its
+// changes: a setting switched in the overlay must still reach the file while the game stays paused.
+TEST_F(ShellTest, ASettingSwitchedWhilePausedIsWrittenWhilePaused) {
+  test::TempDir dir;
+  Install({}, dir.path());
+  ToPlay();
+  shell->Pause();
+  Frames(1);
+  KeyValueStore& store = engine.store();
+  ASSERT_TRUE(store.IsPersistent());
+  shell->ToggleMute();
+  const uint64_t change = store.ChangeCount();
+  // The writer thread takes its time: frames go on (paused) until the write is acknowledged.
+  for (int i = 0; i < 2000 && store.SavedChangeCount() < change; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(store.SavedChangeCount(), change) << "the mute was not written while paused";
+  EXPECT_TRUE(shell->paused());
+  KeyValueStore reader;  // a second store on the folder reads it (and writes nothing)
+  reader.onMessage = [](std::string_view) {};
+  reader.Open(dir.path());
+  EXPECT_TRUE(Settings::Load(reader).silent());
 }
 }  // namespace
 }  // namespace hs::shell
@@ -222,6 +254,79 @@ TEST_F(ShellTest, ItsButtonsAreAFingersSizeOnANarrowPhone) {
       }
     }
   }
+}
+
+// A note (the browser's "Progress saved") hides nothing of the HUD in any state the game shows one
+// in, on each screen shape: not the menu's PLAY after a loss, not the upgrades of a later level's
+// menu, the skill cards, a result panel's button, the pause and mute controls. A pause hides it.
+TEST_F(ShellTest, ANoteHidesNothingOfTheHud) {
+  ShellOptions touch;
+  touch.touchControls = true;
+  Install(touch);
+  auto waitFor = [&](const char* button) {
+    for (int i = 0; i < 3000 && !Shown(button); ++i) Frames(1);
+    ASSERT_TRUE(Shown(button)) << button;
+  };
+  auto key = [&](Key k) {
+    shell->Key(k, true);
+    Frames(1);
+    shell->Key(k, false);
+    Frames(1);
+  };
+  struct State {
+    const char* name;
+    std::function<void()> reach;  // from the state before
+  };
+  const State states[] = {
+      {"the first menu", [&] { ToMenu(); }},
+      {"play, the tutorial's first text", [&] { ToPlay(); Frames(300); }},
+      {"the skill cards", [&] { key(Key::E); Frames(30); waitFor("Card0"); }},
+      {"the fail panel", [&] {
+         ASSERT_TRUE(game::ClickButton(engine, "Card0"));
+         Frames(30);
+         game::GameManager::Instance(engine)->Fail();
+         waitFor("RetryButton");
+       }},
+      {"the menu after a loss", [&] {
+         ASSERT_TRUE(game::ClickButton(engine, "RetryButton"));
+         waitFor("StartButton");
+       }},
+      {"the success panel", [&] {
+         ASSERT_TRUE(game::ClickButton(engine, "StartButton"));
+         Frames(30);
+         game::GameManager::Instance(engine)->Success();
+         waitFor("NextButton");
+       }},
+      {"the next level's menu, with the upgrades", [&] {
+         ASSERT_TRUE(game::ClickButton(engine, "NextButton"));
+         waitFor("StartButton");
+       }},
+  };
+  for (const State& state : states) {
+    state.reach();
+    if (HasFatalFailure()) return;
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1170, 2532}, std::pair{1080, 2520}}) {
+      engine.input().SetScreenSize(width, height);
+      shell->ShowToast("Progress saved on this device");
+      Frames(1);
+      const std::string where = std::string(state.name) + " on " + std::to_string(width) + "x" + std::to_string(height);
+      GameObject* toast = engine.FindObject("Toast");
+      ASSERT_TRUE(toast && toast->activeInHierarchy()) << where;
+      const Rect note = toast->GetComponent<RectTransform>()->ScreenRect();
+      for (const game::HudRect& r : game::ReadHudLayout(engine).rects) {
+        if (r.graphic->transform().IsChildOf(toast->transform())) continue;
+        const bool apart =
+            note.xMax() <= r.rect.x || r.rect.xMax() <= note.x || note.yMax() <= r.rect.y || r.rect.yMax() <= note.y;
+        EXPECT_TRUE(apart) << "the note covers " << r.name << " in " << where;
+      }
+    }
+  }
+  shell->Pause();
+  Frames(1);
+  EXPECT_FALSE(engine.FindObject("Toast")->activeInHierarchy()) << "the note shows over the pause overlay";
+  shell->Resume();
+  Frames(1);
+  EXPECT_TRUE(engine.FindObject("Toast")->activeInHierarchy()) << "the note did not come back after the pause";
 }
 
 // Every character the shell's controls and overlay show (both captions of each switch, the

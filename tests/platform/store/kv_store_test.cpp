@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include <bit>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -22,6 +23,8 @@
 
 #include "platform/store/file_io.h"
 #include "platform/store/kv_store.h"
+#include "platform/store/save_format.h"
+#include "tests/platform/store/syscall_seam.h"
 #include "tests/platform/store/temp_dir.h"
 
 namespace hs {
@@ -70,9 +73,10 @@ int TempFilesIn(const fs::path& dir) {
 class StoreTest : public ::testing::Test {
  protected:
   // A store on dir() that records its messages in messages_ instead of printing them.
-  KeyValueStore OpenStore() {
+  KeyValueStore OpenStore(KeyValueStore::WriteTiming timing = KeyValueStore::WriteTiming::EverySet) {
     KeyValueStore store;
     store.onMessage = [this](std::string_view line) { messages_.emplace_back(line); };
+    store.SetWriteTiming(timing);
     store.Open(dir());
     return store;
   }
@@ -360,6 +364,94 @@ TEST_F(StoreTest, FailingWritesAreToldOnceAndKeptInMemoryUntilASaveSucceeds) {
   KeyValueStore reopened = OpenStore();
   EXPECT_EQ(reopened.GetInt("level"), 3);
   EXPECT_EQ(reopened.GetFloat("Money"), 3.0f);
+}
+
+// The disk refuses one write (ENOSPC at its sync) and nothing changes after it, as when the game
+// quits right after a win: Flush tries it again itself instead of waiting for a change.
+struct TimingCase {
+  const char* name;
+  KeyValueStore::WriteTiming timing;
+};
+
+void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
+
+class FailedWriteRetryTest : public StoreTest, public ::testing::WithParamInterface<TimingCase> {};
+
+TEST_P(FailedWriteRetryTest, FlushTriesItAgainWithNothingChangedSince) {
+  KeyValueStore store = OpenStore(GetParam().timing);
+  store.SetInt("level", 1);
+  store.Flush();
+  int fileWrites = 0;
+  store.afterWrite = [&] { ++fileWrites; };
+  test::SyscallSeam seam;
+  seam.FailFileSyncs(1, ENOSPC);
+  store.SetInt("level", 2);
+  store.EndFrame();
+  store.Flush();
+
+  EXPECT_EQ(DecodeStore(ReadFile(SavePath())).values, (StoreMap{{"level", 2}}));
+  EXPECT_EQ(fileWrites, 1);
+  EXPECT_EQ(store.SavedChangeCount(), store.ChangeCount());
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  ASSERT_EQ(messages_.size(), 1u) << "the failure is still told when it happens";
+  EXPECT_NE(messages_[0].find("No space left on device"), std::string::npos) << messages_[0];
+  EXPECT_TRUE(store.Close());
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, FailedWriteRetryTest,
+                         ::testing::Values(TimingCase{"everySet", KeyValueStore::WriteTiming::EverySet},
+                                           TimingCase{"frameEnd", KeyValueStore::WriteTiming::FrameEnd}),
+                         [](const ::testing::TestParamInfo<TimingCase>& p) { return std::string(p.param.name); });
+
+// The disk still refuses at the end: the changes since the last good save are lost, and all that is
+// left is to say so once and let the program's exit status say it (Close's answer).
+TEST_F(StoreTest, ClosingWhileTheDiskRefusesSaysOnceThatChangesAreLost) {
+  constexpr int kEveryTime = std::numeric_limits<int>::max();
+  const std::string closeLine = "save store: could not save " + SavePath().string() + " before closing it (";
+  {
+    KeyValueStore store = OpenStore();
+    store.SetInt("level", 1);
+    const std::string lastGood = ReadFile(SavePath());
+    test::SyscallSeam seam;
+    seam.FailFileSyncs(kEveryTime, EIO);
+    store.SetInt("level", 2);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+
+    EXPECT_FALSE(store.Close());
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1].rfind(closeLine + "Input/output error while writing", 0), 0u) << messages_[1];
+    EXPECT_NE(messages_[1].find("the changes since the last good save are lost"), std::string::npos) << messages_[1];
+    EXPECT_EQ(ReadFile(SavePath()), lastGood);
+
+    // Closed: it plays on in memory, writes nothing and has nothing more to say.
+    EXPECT_TRUE(store.Close());
+    const std::size_t calls = seam.Calls().size();
+    store.SetInt("level", 3);
+    store.Flush();
+    EXPECT_EQ(seam.Calls().size(), calls);
+    EXPECT_EQ(store.GetInt("level"), 3);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+  }
+  EXPECT_EQ(messages_.size(), 2u);
+
+  {  // Dropped without Close: the destructor closes, and says it the same way.
+    test::SyscallSeam seam;  // outlives the store
+    seam.FailFileSyncs(kEveryTime, EIO);
+    KeyValueStore store = OpenStore();
+    store.SetInt("level", 4);
+  }
+  ASSERT_EQ(messages_.size(), 4u);
+  EXPECT_EQ(messages_[3].rfind(closeLine, 0), 0u) << messages_[3];
+
+  KeyValueStore saved = OpenStore();
+  saved.SetInt("level", 5);
+  EXPECT_TRUE(saved.Close());
+  KeyValueStore inMemory;
+  inMemory.SetInt("level", 6);
+  EXPECT_TRUE(inMemory.Close()) << "a store that never promised to write has lost nothing";
+  EXPECT_EQ(messages_.size(), 4u);
 }
 
 TEST_F(StoreTest, ReadOnlyDirectoryIsToldOnce) {
