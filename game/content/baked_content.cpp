@@ -1,7 +1,7 @@
 #include "game/content/baked_content.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,7 +76,7 @@ class Reader {
     } else if constexpr (std::is_same_v<T, float>) {
       uint32_t bits = 0;
       for (unsigned shift = 0; shift < 32; shift += 8) bits |= static_cast<uint32_t>(Byte()) << shift;
-      v = std::bit_cast<float>(bits);
+      std::memcpy(&v, &bits, sizeof v);  // emscripten's libc++ has no std::bit_cast
     } else {
       Fields(*this, v);
     }
