@@ -3,7 +3,7 @@
 # are already present are skipped, and apt is only asked when something is missing.
 #
 #   scripts/install-deps.sh                  build + test packages (compiler, CMake, GoogleTest, ...)
-#   scripts/install-deps.sh --web            also the browser toolchain (emscripten, uglifyjs)
+#   scripts/install-deps.sh --web            also the browser toolchain (emscripten, uglifyjs) and brotli
 #   scripts/install-deps.sh --desktop        also the window, GL and audio libraries, Xvfb, and the X
 #                                            tools the window tests drive and read it with
 #   scripts/install-deps.sh --browser-tests  also Chromium and Node.js for the browser test
@@ -21,7 +21,7 @@ packages=(
 )
 for arg in "$@"; do
   case "$arg" in
-    --web) packages+=(emscripten node-acorn uglifyjs) ;;
+    --web) packages+=(emscripten node-acorn uglifyjs brotli) ;;
     --desktop) packages+=(libglfw3-dev libopenal-dev libgles-dev libegl-dev xvfb xauth libgl1-mesa-dri xdotool x11-utils) ;;
     --browser-tests) packages+=(chromium nodejs npm) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;

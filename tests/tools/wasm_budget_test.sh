@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/check_wasm_size.sh refuses a file whose gzipped size is over the budget, and passes one
-# under it: random bytes do not compress, so 400 KB of them are over a 300 KB budget.
+# under it: random bytes do not compress, so 400 KB of them are over the 276 KB budget.
 #
 #   wasm_budget_test.sh PATH/TO/check_wasm_size.sh
 set -uo pipefail
@@ -24,8 +24,8 @@ expect() {  # STATUS MESSAGE_PART FILE [BUDGET]
   fi
 }
 
-expect 1 "over its gzipped budget of 308224 bytes" "$dir/big.wasm"
-expect 0 "gzipped (budget 308224)" "$dir/small.wasm"
+expect 1 "over its gzipped budget of 282624 bytes" "$dir/big.wasm"
+expect 0 "gzipped (budget 282624)" "$dir/small.wasm"
 expect 1 "over its gzipped budget of 100 bytes" "$dir/small.wasm" 100
 expect 2 "no file" "$dir/missing.wasm"
 exit $((failures > 0))
