@@ -13,7 +13,7 @@
 //   bytes 12-15  the CRC-32 of the content (the one of zip and PNG), little-endian
 // The content stores the fields in the order of baked_layout.h: whole numbers as LEB128 (signed
 // ones zig-zag), floats as their four bytes, strings and lists as a length and their items, an
-// optional value as a flag and the value.
+// optional or shared value as a flag and the value.
 //
 // The reader checks only that the file is whole: its mark, its version, its length and its
 // checksum, and that the content ends where the header says. The rules of the content were checked

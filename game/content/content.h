@@ -4,6 +4,8 @@
 // lengths, indexes in range, pools large enough) and gives either the whole content or one message
 // naming the file, the field and the rule. Nothing is read from the save store here, and nothing
 // is written anywhere: a bad content folder stops start-up before the game touches the save.
+// The browser reads the same content baked at build time instead (baked_content.h); only the native
+// builds have these loaders.
 #pragma once
 
 #include <filesystem>
