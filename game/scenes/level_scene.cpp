@@ -22,7 +22,7 @@
 #include "game/scenes/subsystem_parts.h"
 #include "game/tutorial/tutorial.h"
 #include "game/scenes/ui_build.h"
-#include "game/core/skill_manager.h"
+#include "game/skills/skill_manager.h"
 #include "game/skills/skill_panel.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/camera.h"

@@ -21,7 +21,7 @@
 #include "game/scenes/ui_build.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_effects.h"
-#include "game/core/skill_manager.h"
+#include "game/skills/skill_manager.h"
 #include "game/skills/skill_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
