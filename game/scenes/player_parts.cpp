@@ -12,13 +12,12 @@
 #include <string>
 
 #include "game/content/player_content.h"
-#include "game/core/level_manager.h"
-#include "game/hud/ui_manager.h"
-#include "game/enemies/ball.h"
-#include "game/player/basket_player.h"
 #include "game/core/character_control.h"
+#include "game/core/level_manager.h"
+#include "game/enemies/ball.h"
+#include "game/hud/ui_manager.h"
+#include "game/player/basket_player.h"
 #include "game/scenes/subsystem_parts.h"
-#include "game/scenes/ui_build.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_effects.h"
 #include "game/skills/skill_manager.h"
@@ -27,6 +26,7 @@
 #include "platform/animation/clip_player.h"
 #include "platform/effects/particle_preset.h"
 #include "platform/effects/particle_system.h"
+#include "platform/ui/ui_build.h"
 #include "platform/ui/ui_system.h"
 #include "platform/visual/mesh_renderer.h"
 
