@@ -8,7 +8,10 @@ an include of a higher layer's folder, or of another folder of the same layer, i
 ```system-headers block names the folders that alone may include a system header (GL, GLFW, AL,
 emscripten). Every folder of platform/, game/ and app/ that holds source must be in the table, and
 the folder graph must have no cycle (which the layer rule already implies; it is reported on its
-own so that a table edited by mistake cannot hide one).
+own so that a table edited by mistake cannot hide one). A source file implements the header of its
+own name in its own folder: a foo.cpp with no foo.h beside it that includes a foo.h of another
+folder defines what that folder declares, an arrow that runs back up which no include shows, and is
+refused.
 
 Usage: check_layers.py [--root DIR]   (DIR holds docs/architecture.md and the sources; default: the
 repository of this script). Prints the layers and the counts; exits 1 with one line per fault.
@@ -68,6 +71,17 @@ def folder_of(path, layer_of):
             if best is None or len(folder) > len(best):
                 best = folder
     return best
+
+
+def implements_elsewhere(root, path, target):
+    """Whether the source `path` (foo.cpp) includes a foo.h of another folder and has none of its own."""
+    stem, ending = os.path.splitext(path)
+    if ending not in ('.cpp', '.cc'):
+        return False
+    header_stem, header_ending = os.path.splitext(target)
+    if header_ending not in ('.h', '.hpp') or os.path.basename(header_stem) != os.path.basename(stem):
+        return False
+    return not any(os.path.exists(os.path.join(root, stem + h)) for h in ('.h', '.hpp'))
 
 
 def source_files(root):
@@ -151,6 +165,9 @@ def main():
                     continue
                 if dst == src:
                     continue
+                if implements_elsewhere(root, path, target):
+                    faults.append(f'{where}: implements {target} of {dst}: a header and the source that defines it '
+                                  f'stand in one folder')
                 graph.setdefault(src, set()).add(dst)
                 if layer_of[dst] > layer_of[src]:
                     faults.append(f'{where}: {src} (layer {layer_of[src]}) includes {target} of the higher layer '

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/autoplay/screen_view.h"
+#include "app/autoplay/bot_sight.h"
 #include "game/content/field_content.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"

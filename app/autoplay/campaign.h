@@ -1,6 +1,6 @@
 // campaign.h: one policy plays the campaign headless, closed loop, in one engine.
 //
-// Every frame the player looks at the screen (screen_view.h), decides (policy.h) and its tap goes
+// Every frame the player looks at the screen (bot_sight.h), decides (policy.h) and its tap goes
 // into the engine's input queue like a finger's: the pointer goes down at a pixel and comes up on
 // the next frame. The engine steps at a fixed real frame time with the run's seed, so a run is
 // repeatable. Alongside, the harness (not the player) writes down each attempt: the level, how it

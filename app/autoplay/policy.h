@@ -1,6 +1,6 @@
 // policy.h: the named players of `hoopsiege autoplay` and how each decides where to tap.
 //
-// A policy sees only the screen (screen_view.h) and answers with taps, one finger, at most one
+// A policy sees only the screen (bot_sight.h) and answers with taps, one finger, at most one
 // tap at a time: what a person does with a phone. Each thing it notices (a coin, a barrel worth
 // blowing up, a card offer, a button) is tapped one reaction time after it was noticed; a share of
 // taps misses, landing beside the target, and the target is tried again a reaction time later.
@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/autoplay/screen_view.h"
+#include "app/autoplay/bot_sight.h"
 #include "platform/core/random.h"
 
 namespace hs::autoplay {

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/scenes/front_end_view.h"
-#include "game/scenes/ui_build.h"
+#include "game/views/front_end_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_build.h"
 #include "platform/ui/ui_system.h"
 
 namespace hs::shell {
-
-namespace ui = game::ui;
 
 namespace {
 

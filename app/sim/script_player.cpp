@@ -1,8 +1,9 @@
 #include "app/sim/script_player.h"
 
 #include "game/enemies/enemy_developer_keys.h"
-#include "game/scenes/front_end_view.h"
 #include "game/scenes/game_setup.h"
+#include "game/views/field_query.h"
+#include "game/views/front_end_view.h"
 
 namespace hs::sim {
 

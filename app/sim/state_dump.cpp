@@ -9,7 +9,7 @@
 #include "game/hud/tap_tap_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/scenes/game_setup.h"
-#include "game/scenes/describe.h"
+#include "game/views/describe.h"
 #include "platform/ui/slider.h"
 
 namespace hs::sim {

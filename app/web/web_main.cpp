@@ -57,10 +57,10 @@
 #include "app/shell/wake_policy.h"
 #include "app/shell/deferred_audio.h"
 #include "app/web/web_audio.h"
-#include "game/scenes/front_end_view.h"
+#include "game/views/front_end_view.h"
 #include "game/content/baked_content.h"
 #include "game/scenes/game_setup.h"
-#include "game/scenes/screen_view.h"
+#include "game/views/on_screen.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -635,7 +635,7 @@ EMSCRIPTEN_KEEPALIVE const char* hs_button_rect(const char* name) {
   return out.c_str();
 }
 
-// What the player sees of the field (game/scenes/screen_view.h): one line per coin, barrel and living
+// What the player sees of the field (game/views/on_screen.h): one line per coin, barrel and living
 // enemy, "kind id x y placement flags": id a number naming the object while it lives, x and y in
 // CSS pixels of the page, placement "visible", "offscreen" or "hud", flags a word each ("tapped",
 // "arriving", "beyond") or "-".

@@ -2,7 +2,6 @@
 
 #include "game/core/economy_manager.h"
 #include "game/core/level_manager.h"
-#include "game/core/skill_manager.h"
 
 namespace hs::game {
 
@@ -55,7 +54,6 @@ void GameManager::StartGame() {
 
 void GameManager::Success() {
   SetStatus(GameStatus::FINISH);
-  if (SkillManager* skills = SkillManager::Existing(engine())) skills->isGameFinish = true;
   // The first level always ends with exactly 10 coins, whatever was collected.
   if (LevelManager::Instance(engine())->Level() == 0) EconomyManager::Instance(engine())->SetCoin(10);
   OnGameSuccess.Raise();
@@ -64,7 +62,6 @@ void GameManager::Success() {
 
 void GameManager::Fail() {
   SetStatus(GameStatus::FINISH);
-  if (SkillManager* skills = SkillManager::Existing(engine())) skills->isGameFinish = true;
   engine().analytics().LevelFailed(kFailReason);
   OnGameFail.Raise();
 }

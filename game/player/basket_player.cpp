@@ -5,7 +5,7 @@
 #include "game/enemies/ball.h"
 #include "game/core/upgrade_manager.h"
 #include "game/skills/skill_bar.h"
-#include "game/core/skill_manager.h"
+#include "game/skills/skill_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/object_tweens/transform_tweens.h"

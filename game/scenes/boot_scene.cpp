@@ -1,6 +1,6 @@
 #include "game/core/loading_manager.h"
 #include "game/scenes/scenes.h"
-#include "game/scenes/ui_build.h"
+#include "platform/ui/ui_build.h"
 
 namespace hs::game {
 

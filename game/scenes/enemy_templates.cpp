@@ -6,10 +6,10 @@
 #include "game/enemies/returning_ball_enemies.h"
 #include "game/enemies/stagger_enemies.h"
 #include "game/scenes/field_templates.h"
-#include "game/scenes/ui_build.h"
 #include "platform/animation/animator.h"
 #include "platform/effects/particle_system.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/ui_build.h"
 #include "platform/visual/mesh_renderer.h"
 
 namespace hs::game {

@@ -19,7 +19,6 @@
 #include "game/results/upgrade_button.h"
 #include "game/scenes/field_templates.h"
 #include "game/scenes/subsystem_parts.h"
-#include "game/scenes/ui_build.h"
 #include "game/tutorial/cosmetics.h"
 #include "game/tutorial/tutorial.h"
 #include "platform/animation/clip_player.h"
@@ -27,6 +26,7 @@
 #include "platform/effects/particle_system.h"
 #include "platform/effects/ui_particle_emitter.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/ui_build.h"
 #include "platform/ui/ui_system.h"
 #include "platform/visual/mesh_renderer.h"
 

@@ -6,8 +6,8 @@
 // in the options they pass.
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +33,5 @@ void InstallServices(Engine& engine, const GameSetup& setup);
 
 // Clicks the active, interactable button with this stable name (see docs/headless.md).
 bool ClickButton(Engine& engine, std::string_view name);
-
-// The screen position of the nearest field object of a kind ("coin", "barrel") to the wall; none
-// when there is no such object on screen.
-[[nodiscard]] std::optional<Vec2> ScreenPositionOfNearest(Engine& engine, std::string_view kind);
 
 }  // namespace hs::game

@@ -6,7 +6,7 @@
 #include "game/scenes/level_scenery.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/subsystem_parts.h"
-#include "game/scenes/ui_build.h"
+#include "platform/ui/ui_build.h"
 
 namespace hs::game {
 

@@ -5,7 +5,7 @@
 #include "game/core/level_manager.h"
 #include "game/content/skill_kinds.h"
 #include "game/core/upgrade_manager.h"
-#include "game/core/skill_manager.h"
+#include "game/skills/skill_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/object_tweens/component_tweens.h"

@@ -3,7 +3,7 @@
 #include "game/core/level_manager.h"
 #include "game/core/character_control.h"
 #include "game/core/player.h"
-#include "game/core/skill_manager.h"
+#include "game/skills/skill_manager.h"
 
 namespace hs::game {
 

@@ -1,5 +1,6 @@
-#include "game/core/skill_manager.h"
+#include "game/skills/skill_manager.h"
 
+#include "game/core/game_manager.h"
 #include "game/skills/skill_bar.h"
 
 namespace hs::game {
@@ -26,6 +27,14 @@ Event* SkillManager::ShotEvent(int ballType) noexcept {
 
 void SkillManager::ChangeTime(int skillIndex, float time) {
   if (SkillBar* bar = skillBar(skillIndex)) bar->ChangeTime(time);
+}
+
+void SkillManager::OnCreate() {
+  // Existing, not Instance: a bar row without a game (tests) must not get a GameManager of its own.
+  GameManager* gm = GameManager::Existing(engine());
+  if (!gm) return;
+  gm->OnGameSuccess.Subscribe(*this, [this] { isGameFinish = true; });
+  gm->OnGameFail.Subscribe(*this, [this] { isGameFinish = true; });
 }
 
 void SkillManager::OnEnable() {

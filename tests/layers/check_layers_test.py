@@ -22,12 +22,15 @@ GLFW/: game/top
 ```
 """
 
-# A clean tree: every include points down.
+# A clean tree: every include points down, and a source that shares its name with a lower header
+# (game/top/mid.cpp) has a header of its own beside it.
 CLEAN = {
     'platform/low/low.h': '#pragma once\n',
     'platform/mid/mid.h': '#pragma once\n#include "platform/low/low.h"\n',
     'platform/side/side.h': '#pragma once\n#include "platform/low/low.h"\n',
     'game/top/top.cpp': '#include "platform/mid/mid.h"\n#include <GLFW/glfw3.h>\n#include <vector>\n',
+    'game/top/mid.h': '#pragma once\n',
+    'game/top/mid.cpp': '#include "game/top/mid.h"\n#include "platform/mid/mid.h"\n',
 }
 
 
@@ -62,6 +65,9 @@ class CheckLayersTest(unittest.TestCase):
              'FAULT platform/extra/extra.h: its folder is not in the layer table'),
             ('system header outside its folders', {'platform/mid/gl.cpp': '#include <GLFW/glfw3.h>\n'},
              'FAULT platform/mid/gl.cpp:1: <GLFW/glfw3.h> may be included only in game/top'),
+            ('a header defined in a higher folder', {'platform/mid/low.cpp': '#include "platform/low/low.h"\n'},
+             'FAULT platform/mid/low.cpp:1: implements platform/low/low.h of platform/low: a header and the source '
+             'that defines it stand in one folder'),
         ]
         for name, change, fault in cases:
             with self.subTest(name):

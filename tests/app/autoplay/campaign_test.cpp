@@ -13,6 +13,7 @@
 #include "app/autoplay/campaign.h"
 #include "app/autoplay/run_pool.h"
 #include "platform/store/kv_store.h"
+#include "tests/platform/store/temp_dir.h"
 
 namespace hs::autoplay {
 namespace {
@@ -69,8 +70,9 @@ TEST(Campaign, AStuckLevelIsGivenUpAndTheRunGoesOnFromTheNext) {
 
 TEST(Campaign, AGivenSaveIsPlayedFromACopyAndNeverWritten) {
   const auto content = Content();
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "autoplay-given-save";
-  std::filesystem::remove_all(dir);
+  // A folder of this test's own: test runs of other checkouts may share the temporary directory.
+  const test::TempDir saves;
+  const std::filesystem::path dir = saves.path() / "given-save";
   {
     KeyValueStore store;
     ASSERT_TRUE(store.Open(dir));
@@ -97,7 +99,6 @@ TEST(Campaign, AGivenSaveIsPlayedFromACopyAndNeverWritten) {
   EXPECT_EQ(r.attempts[0].level, 2);
   EXPECT_EQ(r.attempts[0].levelName, "Level 3 Rooftop");
   EXPECT_EQ(snapshot(), before);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(RunPool, ResultsComeBackInTheOrderOfTheTasksAndAFailedChildIsReported) {

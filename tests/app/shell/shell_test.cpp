@@ -15,10 +15,10 @@
 
 #include "app/shell/shell.h"
 #include "game/core/game_manager.h"
-#include "game/scenes/front_end_view.h"
+#include "game/views/front_end_view.h"
 #include "game/core/level_manager.h"
 #include "game/scenes/game_setup.h"
-#include "game/scenes/screen_view.h"
+#include "game/views/on_screen.h"
 #include "platform/camera/camera.h"
 #include "platform/ui/canvas.h"
 #include "game_fixture.h"

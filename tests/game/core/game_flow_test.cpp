@@ -8,10 +8,10 @@
 #include "game/core/economy_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
-#include "game/scenes/front_end_view.h"
-#include "game/core/upgrade_manager.h"
+#include "game/views/front_end_view.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace hs::game {

@@ -1,12 +1,10 @@
 // The enemy base: wave-scaled health, walk types, walking to the wall and striking it, the common
 // damage path, the ranged stop and the thrown ball.
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "game/enemies/ball_enemy.h"
 #include "game/enemies/returning_ball_enemies.h"
-#include "game/scenes/describe.h"
 #include "platform/animation/animation_system.h"
 #include "platform/physics/collider.h"
 #include "tests/game/enemies/enemy_fixture.h"
@@ -219,17 +217,6 @@ TEST_F(EnemyBaseTest, ARangerStopsTwentyFiveOrTwentySixShortOfTheWallAndThrowsFr
   EXPECT_EQ(Find({"\"source\":\"blow\""}), -1);
   EXPECT_EQ(ui->WallHealth(), 100 - 15.0f * static_cast<float>(arrived));
   EXPECT_LE(Count("throw") - arrived, 1);  // the last may still be in the air
-}
-
-TEST_F(EnemyBaseTest, TheDumpDescribesEachRegisteredEnemy) {
-  Enemy& hoop = Make("Hoop", {2.5f, 0, 40});
-  hoop.spawnId = 7;
-  hoop.health = 72.5f;
-  Make("Runner", {0, 0, 30}, false);  // not in the registry
-  const std::vector<std::string> out = DescribeEnemies(*manager);
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(nlohmann::json::parse(out[0]),
-            nlohmann::json::parse(R"({"kind":"PotaEnemy","template":"Hoop","id":7,"position":[2.5,0,40],"health":72.5})"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "game/player/basket_player.h"
 #include "game/core/upgrade_manager.h"
 #include "game/skills/skill_bar.h"
-#include "game/core/skill_manager.h"
+#include "game/skills/skill_manager.h"
 #include "platform/object_tweens/transform_tweens.h"
 #include "platform/ui/image.h"
 #include "tests/game/player/test_enemy.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/results/ui_greyscale.h"
-#include "game/scenes/ui_build.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui_build.h"
 
 namespace hs::game {
 namespace {

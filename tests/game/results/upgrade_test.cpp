@@ -6,11 +6,11 @@
 
 #include "game/core/economy_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/upgrade_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/results/ui_greyscale.h"
 #include "game/results/upgrade_button.h"
-#include "game/core/upgrade_manager.h"
-#include "game/scenes/ui_build.h"
+#include "platform/ui/ui_build.h"
 #include "platform/ui/ui_system.h"
 #include "tests/game/field/field_fixture.h"
 

@@ -7,16 +7,16 @@
 #include <functional>
 #include <string>
 
+#include "game/core/character_control.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/core/player.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/field/barrel.h"
 #include "game/field/coin.h"
 #include "game/hud/ui_manager.h"
-#include "game/core/character_control.h"
-#include "game/core/player.h"
 #include "game/scenes/field_templates.h"
-#include "game/scenes/screen_view.h"
+#include "game/views/on_screen.h"
 #include "platform/camera/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"

@@ -6,11 +6,11 @@
 
 #include "game/field/barrel.h"
 #include "game/field/coin.h"
-#include "game/scenes/screen_view.h"
 #include "game/tutorial/tutorial.h"
+#include "game/views/on_screen.h"
 #include "platform/ui/graphic.h"
-#include "tests/game/scenes/level_player.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/game/support/level_player.h"
 
 namespace hs::game {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/core/character_control.h"
 #include "game/skills/skill_bar.h"
 #include "game/skills/skill_effects.h"
-#include "game/core/skill_manager.h"
+#include "game/skills/skill_manager.h"
 #include "game/skills/skill_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

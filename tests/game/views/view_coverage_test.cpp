@@ -1,6 +1,6 @@
 // How often coins, barrels and enemies are hidden from the player: the tally's rules on hand-made
 // views, and the five designed levels played headless, which must keep each kind in view.
-#include "game/scenes/view_coverage.h"
+#include "game/views/view_coverage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "game/enemies/enemy_manager.h"
 #include "game/hud/ui_manager.h"
-#include "tests/game/scenes/level_player.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/game/support/level_player.h"
 
 namespace hs::game {
 namespace {

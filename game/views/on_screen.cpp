@@ -1,6 +1,6 @@
-// screen_view.cpp: reading the HUD's rectangles and projecting the field's objects through the
+// on_screen.cpp: reading the HUD's rectangles and projecting the field's objects through the
 // main camera.
-#include "game/scenes/screen_view.h"
+#include "game/views/on_screen.h"
 
 #include "game/core/level_manager.h"
 #include "game/enemies/enemy.h"

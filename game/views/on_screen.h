@@ -1,4 +1,4 @@
-// screen_view.h: what the player sees this frame: the HUD's rectangles over the field, and where
+// on_screen.h: what the player sees this frame: the HUD's rectangles over the field, and where
 // every coin, barrel and living enemy shows on screen.
 //
 // Read-only: it asks the UI for the graphics it draws and the main camera for projections, and

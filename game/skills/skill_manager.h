@@ -5,8 +5,10 @@
 // which stops the bars when the level ends; lets the rate skills shorten a bar's period. The
 // developer key L starts the normal bar without its character.
 //
-// Declared here with the game's shared contracts, because the game flow (GameManager) sets
-// isGameFinish; defined with the bars it drives, in game/skills/skill_manager.cpp.
+// The game flow (game/core) never calls it: it sets isGameFinish itself, answering the GameManager's
+// OnGameSuccess and OnGameFail, to which it subscribes when it is made (the level scene makes the
+// GameManager before it). With no GameManager in the engine (a bar row under test) the flag changes
+// only when set by hand.
 #pragma once
 
 #include <string_view>
@@ -25,7 +27,7 @@ class SkillManager : public Singleton<SkillManager> {
   Event OnShotNormal;
   Event OnShotFire;
   Event OnShotBomb;
-  bool isGameFinish = false;  // set by GameManager::Success and Fail: no bar starts a new period
+  bool isGameFinish = false;  // set when the level is won or lost: no bar starts a new period
 
   // The three bars, by ball kind. Set by the scene builder before the manager is enabled.
   void SetSkillBars(std::vector<Ref<SkillBar>> bars);
@@ -37,6 +39,7 @@ class SkillManager : public Singleton<SkillManager> {
   // The period of bar `skillIndex` shortens by `time` seconds.
   void ChangeTime(int skillIndex, float time);
 
+  void OnCreate() override;
   void OnEnable() override;
   void Update() override;
 

@@ -1,4 +1,4 @@
-#include "app/autoplay/screen_view.h"
+#include "app/autoplay/bot_sight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "game/core/level_manager.h"
-#include "game/scenes/screen_view.h"
+#include "game/views/on_screen.h"
 #include "platform/camera/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"

@@ -1,11 +1,12 @@
 // field_query.cpp: where the headless script's "tapObject" taps.
+#include "game/views/field_query.h"
+
 #include <cmath>
 #include <limits>
 
 #include "game/core/level_manager.h"
 #include "game/field/barrel.h"
 #include "game/field/coin.h"
-#include "game/scenes/game_setup.h"
 #include "platform/camera/camera.h"
 
 namespace hs::game {

@@ -1,6 +1,7 @@
-// ui_build.h: small helpers that lay out HUD elements in code.
+// ui_build.h: small helpers that lay out UI elements in code: the game's HUD and panels, the shell's
+// overlay.
 //
-// Positions are canvas units of the 1080 x 1920 reference screen, y down. `Anchor` places an
+// Positions are canvas units of the 1080 x 1920 reference screen, y down. `Place::anchor` places an
 // element by one anchor point of its parent (top-left is (0, 0), centre (0.5, 0.5)).
 #pragma once
 
@@ -15,7 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 
-namespace hs::game::ui {
+namespace hs::ui {
 
 struct Place {
   Vec2 anchor{0.5f, 0.5f};  // on the parent
@@ -44,4 +45,4 @@ CaptionedButton AddCaptionedButton(Engine& e, std::string name, Transform* paren
 // A horizontal bar: background image, a "Fill" child whose rectangle shows the value.
 Slider& AddBar(Engine& e, std::string name, Transform* parent, const Place& place, Color back, Color fill);
 
-}  // namespace hs::game::ui
+}  // namespace hs::ui

@@ -2,7 +2,7 @@
 // camera shows it; one off screen, one flying to the HUD or one under a HUD element that takes taps
 // is not, while one under a decoration that lets taps through (a ring, a line of text) still is. The
 // kinds of the things, and the buttons a tap would reach.
-#include "app/autoplay/screen_view.h"
+#include "app/autoplay/bot_sight.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "game/enemies/enemy_manager.h"
 #include "game/field/coin.h"
 #include "game/scenes/field_templates.h"
-#include "game/scenes/screen_view.h"
+#include "game/views/on_screen.h"
 #include "platform/camera/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/describe.h"
+#include "game/views/describe.h"
 
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"

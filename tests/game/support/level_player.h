@@ -16,6 +16,7 @@
 #include "game/field/barrel.h"
 #include "game/scenes/game_setup.h"
 #include "game/skills/skill_panel.h"
+#include "game/views/field_query.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/front_end_view.h"
+#include "game/views/front_end_view.h"
 
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"

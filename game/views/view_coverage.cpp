@@ -1,5 +1,5 @@
 // view_coverage.cpp: the per-kind tally of hidden object-frames.
-#include "game/scenes/view_coverage.h"
+#include "game/views/view_coverage.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "game/scenes/ui_build.h"
+#include "platform/ui/ui_build.h"
 
 #include "platform/ui/ui_system.h"
 
-namespace hs::game::ui {
+namespace hs::ui {
 
 RectTransform& Element(Engine& e, std::string name, Transform* parent, const Place& place) {
   RectTransform& rt = CreateUIObject(e, std::move(name), parent);
@@ -63,4 +63,4 @@ Slider& AddBar(Engine& e, std::string name, Transform* parent, const Place& plac
   return slider;
 }
 
-}  // namespace hs::game::ui
+}  // namespace hs::ui

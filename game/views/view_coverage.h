@@ -1,7 +1,7 @@
 // view_coverage.h: how often coins, barrels and enemies are hidden from the player during play.
 //
 // Sample() is called once a frame. Each coin, barrel and living enemy seen by LookAtScreen
-// (screen_view.h) counts one object-frame of its kind, which is hidden when its centre is off screen
+// (on_screen.h) counts one object-frame of its kind, which is hidden when its centre is off screen
 // or under a HUD rectangle. Counted only while the level is being played (game state PLAY) and no
 // full-screen cover is up: the skill cards, a tutorial step and the result panels hide the field on
 // purpose. Two moments are not counted either: an object beyond the level's spawn line (a barrel
@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "game/scenes/screen_view.h"
+#include "game/views/on_screen.h"
 
 namespace hs::game {
 

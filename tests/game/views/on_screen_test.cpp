@@ -1,6 +1,6 @@
 // What the player sees: the HUD's rectangles and covers, where a point lies against the screen and
 // the HUD, and the field objects of the real level scene as the main camera projects them.
-#include "game/scenes/screen_view.h"
+#include "game/views/on_screen.h"
 
 #include <gtest/gtest.h>
 

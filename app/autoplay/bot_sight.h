@@ -1,8 +1,8 @@
-// screen_view.h: what a player sees on the screen in one frame, for the autoplay policies.
+// bot_sight.h: what a player sees on the screen in one frame, for the autoplay policies.
 //
 // A policy may look at nothing else: the HUD's texts and buttons as they are drawn, and the field
 // objects a finger can go for (coins, barrels) and the enemies, each where it lands on the screen.
-// The field comes from the game's own read-only screen view (game/scenes/screen_view.h): an object
+// The field comes from the game's own read-only screen view (game/views/on_screen.h): an object
 // is seen when it shows, off the HUD's rectangles that take taps (a dim cover over the whole screen,
 // a ring or a line of text hides nothing: the tutorial's steps ring the coin and the barrel they
 // point at through a dim cover). This file adds what a
