@@ -143,9 +143,9 @@ stage_web() {
   step build cmake --build --preset web --parallel "$jobs"
   step "size budget" scripts/check_wasm_size.sh build/web/app/web/game.wasm
   step "web server test" env HS_WEB_DIR="$PWD/build/web/dist" node --test tests/browser/web_server.test.mjs
+  step "npm ci" bash -c 'cd tests/browser && npm ci --no-audit --no-fund --silent'
   step "install nginx" scripts/install-deps.sh --web-host
   step "deploy test" env HS_WEB_DIR="$PWD/build/web/dist" HS_NGINX=/usr/sbin/nginx node --test tests/browser/deploy.test.mjs
-  step "npm ci" bash -c 'cd tests/browser && npm ci --no-audit --no-fund --silent'
   # The shell's browser test replays the page's recording in the headless program: a build of its
   # own here, so that this stage needs no other.
   step "host program" build_host_program

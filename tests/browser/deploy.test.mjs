@@ -9,6 +9,9 @@
 //     takes (brotli first), Vary, the cache header by name (a year for hashed names, no-cache for
 //     the others), the Content-Security-Policy (the one docs/deploy.md gives), and bytes that
 //     decode to the file's.
+//   - The game starts in Chromium from nginx ("Tap to play", with no console error and no policy
+//     violation): the example serves a page that works, not only the right headers. HS_SHOW_HEADERS=1
+//     prints what nginx sent for each file the page loaded.
 // The nginx half needs nginx with its brotli module (scripts/install-deps.sh --web-host): without
 // it the half is skipped, unless HS_NGINX names the program, as scripts/test.sh does.
 //
@@ -229,10 +232,45 @@ test('the project\'s server sends the headers docs/deploy.md asks of a host', { 
 });
 
 const nginx = process.env.HS_NGINX || ['/usr/sbin/nginx', '/usr/local/sbin/nginx'].find((p) => fs.existsSync(p));
-test('nginx with docs/deploy/nginx.conf sends the same', {
-  skip: (!hasDist && `no deploy folder in ${dist}`) || (!nginx && 'no nginx (scripts/install-deps.sh --web-host installs it)'),
-}, async (t) => {
+const noNginx = (!hasDist && `no deploy folder in ${dist}`) || (!nginx && 'no nginx (scripts/install-deps.sh --web-host installs it)');
+test('nginx with docs/deploy/nginx.conf sends the same', { skip: noNginx }, async (t) => {
   assert.ok(fs.existsSync(nginx), `HS_NGINX=${nginx}: no such program`);
   const port = await startNginx(t, nginx);
   await checkServer(port, 'nginx');
+});
+
+test('the game starts in Chromium from nginx with docs/deploy/nginx.conf', { skip: noNginx, timeout: 300_000 }, async (t) => {
+  const { chromium } = await import('playwright-core');
+  const { PHONE } = await import('./page_states.mjs');
+  const { waitUntil } = await import('./wait.mjs');
+  const port = await startNginx(t, nginx);
+  const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: process.env.HS_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  try {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const errors = [], responses = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('response', (r) => responses.push(r));
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await waitUntil(page, () => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+    const wasm = responses.find((r) => /\.wasm$/.test(r.url()));
+    assert.ok(wasm, 'the page fetched no wasm');
+    const headers = await wasm.allHeaders();
+    assert.equal(headers['content-encoding'], 'br', 'Chromium was not sent the brotli copy');
+    assert.equal(headers['content-type'], 'application/wasm');
+    if (process.env.HS_SHOW_HEADERS) {
+      for (const r of responses) {
+        const h = await r.allHeaders();
+        console.log(`${r.status()} ${new URL(r.url()).pathname}\n${Object.entries(h).map(([k, v]) => `  ${k}: ${v}`).join('\n')}`);
+      }
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    await browser.close();
+  }
 });
