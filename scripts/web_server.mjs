@@ -14,19 +14,19 @@
 //     (index.html, sw.js, the manifest) is asked about again each time (no-cache), which an ETag
 //     (of the bytes sent: their size and time) lets the browser do with a 304 when nothing changed;
 //   - the page's Content-Security-Policy (CSP) and X-Content-Type-Options: nosniff.
-// A request's path
-// is decoded once; a bad escape or a NUL in it is answered 400. The decoded path is resolved against
-// the folder and compared with `path.relative`, after following symbolic links too: a path that
-// leads outside the folder (by "..", by encoded slashes, or through a link) is answered 403. Only GET
-// and HEAD are answered (405 otherwise). No request can end the server: an unexpected failure is
-// answered 500.
+// A request's path is decoded once; a bad escape or a NUL in it is answered 400. The decoded path
+// is resolved against the folder and compared with `path.relative`, after following symbolic links
+// too (the copies' as well): a path that leads outside the folder (by "..", by encoded slashes, or
+// through a link) is answered 403. Only GET and HEAD are answered (405 otherwise). No request can
+// end the server: an unexpected failure is answered 500.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
 // What the web build puts in its folder for the browser: the page, the game, its content, the web
-// app's files, the font's licence and the notices. A new file the page loads goes here too (the test of this
-// module checks that every file the service worker caches is served).
+// app's files, the font's licence and the notices. A new file the page loads goes here too (the
+// test of this module checks that every file the service worker caches is served, and the deploy
+// test that the deploy folder holds nothing else).
 export const WEB_FILES = Object.freeze([
   'index.html', 'page.js', 'game.js', 'game.wasm', 'game.data', 'pwa.js', 'sw.js', 'build.txt', 'manifest.webmanifest',
   'icon-32.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'screenshot-phone.png', 'fonts-LICENSE.txt',

@@ -292,8 +292,7 @@ test('the cover zooms with a pinch, and play starts at the page\'s own scale', {
     await g.open(server.url);
     const cdp = await context.newCDPSession(g.page);
     const scale = () => g.evaluate(() => window.visualViewport.scale);
-    const viewport = () => g.evaluate(() => document.querySelector('meta[name="viewport"]').content);
-    const allowed = await viewport();
+    const allowed = await g.evaluate(() => document.querySelector('meta[name="viewport"]').content);
     assert.doesNotMatch(allowed, /maximum-scale|user-scalable/);
     // Chromium's synthetic pinch ('default': the platform's own kind) zooms the page about a point.
     await cdp.send('Input.synthesizePinchGesture', { x: 195, y: 300, scaleFactor: 2, gestureSourceType: 'default' });
@@ -301,8 +300,8 @@ test('the cover zooms with a pinch, and play starts at the page\'s own scale', {
     await g.page.touchscreen.tap(100, 100);
     await g.page.waitForSelector('#start', { state: 'hidden' });
     await g.waitFor(() => Math.abs(window.visualViewport.scale - 1) < 0.01, null, 5_000);
-    await g.page.waitForTimeout(200);  // the request for scale 1 is taken back after two frames
-    assert.equal(await viewport(), allowed, 'zoom is still held at 1 after play started');
+    // The request for scale 1 is taken back after two frames: zoom is allowed again, at scale 1.
+    await g.waitFor((a) => document.querySelector('meta[name="viewport"]').content === a, allowed, 10_000);
     assert.ok(Math.abs(await scale() - 1) < 0.01);
   });
 });
