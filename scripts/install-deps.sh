@@ -11,6 +11,9 @@
 #   scripts/install-deps.sh --package        also what builds and checks the Debian package (dpkg-dev
 #                                            for its library dependencies, lintian, desktop-file-utils,
 #                                            appstream)
+#   scripts/install-deps.sh --web-host       also nginx with its brotli module, which the deploy test
+#                                            runs with docs/deploy/nginx.conf on the loopback address
+#                                            (installed without starting the system's nginx service)
 set -euo pipefail
 
 packages=(
@@ -26,7 +29,8 @@ for arg in "$@"; do
     --browser-tests) packages+=(chromium nodejs npm) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream) ;;
-    *) echo "install-deps.sh: unknown option '$arg' (use --web, --desktop, --browser-tests, --fuzz or --package)" >&2; exit 2 ;;
+    --web-host) packages+=(nginx-core libnginx-mod-http-brotli-static) ;;
+    *) echo "install-deps.sh: unknown option '$arg' (use --web, --desktop, --browser-tests, --fuzz, --package or --web-host)" >&2; exit 2 ;;
   esac
 done
 
@@ -51,5 +55,13 @@ echo "install-deps.sh: installing ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
+# A package's service (nginx's, listening on port 80 of every address) is not started by the
+# install where nothing says so already: the tests run their own servers on the loopback address.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\n# install-deps.sh: no service starts while it installs\nexit 101\n' | "${sudo_cmd[@]}" tee "$policy" >/dev/null
+  "${sudo_cmd[@]}" chmod 755 "$policy"
+  trap '"${sudo_cmd[@]}" rm -f "$policy"' EXIT
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -14,7 +14,7 @@ if [ "${1:-}" = "--web" ]; then
   export NODE_PATH=/usr/share/nodejs
   cmake --preset web >/dev/null
   cmake --build --preset web --target web_app
-  exec node scripts/serve_web.mjs build/web/app/web "$port"
+  exec node scripts/serve_web.mjs build/web/dist "$port"
 fi
 
 scripts/install-deps.sh --desktop

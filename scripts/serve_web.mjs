@@ -1,12 +1,12 @@
 // Serves the browser build on the loopback address until stopped (Ctrl-C):
-//   node scripts/serve_web.mjs [DIR] [PORT]     (default build/web/app/web, 8080; HOST=... to change
-//                                                the address, PORT 0 for any free port)
+//   node scripts/serve_web.mjs [DIR] [PORT]     (default build/web/dist, the deploy folder, and 8080;
+//                                                HOST=... to change the address, PORT 0 for any free port)
 // The server itself, and what it serves, is scripts/web_server.mjs.
 import fs from 'node:fs';
 import path from 'node:path';
 import { startWebServer } from './web_server.mjs';
 
-const dir = path.resolve(process.argv[2] || 'build/web/app/web');
+const dir = path.resolve(process.argv[2] || 'build/web/dist');
 const portText = process.argv[3] || '8080';
 const host = process.env.HOST || '127.0.0.1';
 

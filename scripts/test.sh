@@ -10,8 +10,11 @@
 #            and scripts/run.sh itself: --help, `sim --seconds 5`, the window under Xvfb for a few
 #            seconds (with one line, the game's own, when there is no sound device)
 #   web      the browser build, its gzipped size against its budget, the web server's own test
-#            (what it serves and refuses), the browser test (headless Chromium with a phone's screen
-#            and touch), and `scripts/run.sh --web` serving the game
+#            (what it serves and refuses), the deploy folder's test (what it holds, and the same
+#            headers from the project's server and from nginx with docs/deploy/nginx.conf: nginx is
+#            installed for this stage only), the browser tests (headless Chromium with a phone's
+#            screen and touch: play under the page's Content-Security-Policy, the shell, the device,
+#            axe-core on every state of the page), and `scripts/run.sh --web` serving the game
 #   fuzz     the fuzz preset (clang, libFuzzer, both sanitizers) and each fuzz target for a short,
 #            bounded time: HS_FUZZ_SECONDS each (default 20); scripts/fuzz.sh says more. Then the
 #            whole tree built with clang (CC=clang CXX=clang++, the debug settings, in build/clang)
@@ -139,13 +142,15 @@ stage_web() {
   step configure cmake --preset web
   step build cmake --build --preset web --parallel "$jobs"
   step "size budget" scripts/check_wasm_size.sh build/web/app/web/game.wasm
-  step "web server test" env HS_WEB_DIR="$PWD/build/web/app/web" node --test tests/browser/web_server.test.mjs
+  step "web server test" env HS_WEB_DIR="$PWD/build/web/dist" node --test tests/browser/web_server.test.mjs
   step "npm ci" bash -c 'cd tests/browser && npm ci --no-audit --no-fund --silent'
+  step "install nginx" scripts/install-deps.sh --web-host
+  step "deploy test" env HS_WEB_DIR="$PWD/build/web/dist" HS_NGINX=/usr/sbin/nginx node --test tests/browser/deploy.test.mjs
   # The shell's browser test replays the page's recording in the headless program: a build of its
   # own here, so that this stage needs no other.
   step "host program" build_host_program
-  step "browser test" env HS_WEB_DIR="$PWD/build/web/app/web" HS_PROGRAM="$PWD/build/web-host/app/hoopsiege" \
-    node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs tests/browser/device.test.mjs
+  step "browser test" env HS_WEB_DIR="$PWD/build/web/dist" HS_PROGRAM="$PWD/build/web-host/app/hoopsiege" \
+    node --test tests/browser/play.test.mjs tests/browser/shell.test.mjs tests/browser/device.test.mjs tests/browser/a11y.test.mjs
   step "run.sh --web" smoke_web
 }
 
@@ -154,7 +159,8 @@ build_host_program() {
   cmake --build build/web-host --target hoopsiege --parallel "$jobs"
 }
 
-# `scripts/run.sh --web PORT` builds and serves the browser game: its page and wasm must answer.
+# `scripts/run.sh --web PORT` builds and serves the browser game: its page and wasm (by the name
+# the page gives it) must answer.
 smoke_web() {
   local port pid answered=0
   port=$(node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); })')
@@ -172,8 +178,9 @@ smoke_web() {
   done
   local wasm=0
   if [ "$answered" = 1 ]; then
-    node -e 'fetch(process.argv[1]).then(async (r) => process.exit(r.ok && (await r.arrayBuffer()).byteLength > 0 ? 0 : 1), () => process.exit(1))' \
-      "http://127.0.0.1:$port/game.wasm" && wasm=1
+    node -e 'fetch(process.argv[1]).then((r) => r.text()).then((page) => fetch(new URL(/href="(game[^"]*\.wasm)"/.exec(page)[1], process.argv[1])))
+      .then(async (r) => process.exit(r.ok && (await r.arrayBuffer()).byteLength > 0 ? 0 : 1), () => process.exit(1))' \
+      "http://127.0.0.1:$port/" && wasm=1
   fi
   kill -- "-$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

@@ -1,12 +1,24 @@
 // common.mjs: what the browser measurements share: a static server for a folder, headless
 // Chromium with the flags the project's browser test uses, and Playwright from tests/browser.
+import { execFileSync } from 'node:child_process';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-// Playwright comes from the browser test's own install (cd tests/browser && npm ci).
+
+// `npm ci` in `dir` when its node_modules is missing or older than its lockfile (a fresh clone, or
+// a lockfile changed since the last install).
+export function npmCi(dir) {
+  const installed = path.join(dir, 'node_modules/.package-lock.json');
+  if (fs.existsSync(installed) && fs.statSync(installed).mtimeMs >= fs.statSync(path.join(dir, 'package-lock.json')).mtimeMs) return;
+  console.log(`npm ci in ${path.relative(root, dir)}`);
+  execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--silent'], { cwd: dir, stdio: 'inherit' });
+}
+
+// Playwright comes from the browser test's own install.
+npmCi(path.join(root, 'tests/browser'));
 const { chromium } = await import(path.join(root, 'tests/browser/node_modules/playwright-core/index.mjs'));
 
 const types = {

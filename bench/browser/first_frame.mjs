@@ -1,7 +1,7 @@
 // first_frame.mjs: the browser build's start to its first frame against a bare WebGL 2 page
 // (bare_webgl.html), in headless Chromium on a phone's screen, taken in turn, pair by pair.
 //
-//   HS_WEB_DIR=build/web/app/web node bench/browser/first_frame.mjs [PAIRS] [PIXEL_RATIO]
+//   HS_WEB_DIR=build/web/dist node bench/browser/first_frame.mjs [PAIRS] [PIXEL_RATIO]
 //
 // Each load is a new browser context (nothing cached, an empty IndexedDB) fetching from a local
 // server; the figure is performance.now() (from the start of navigation) when a frame-by-frame
@@ -14,7 +14,7 @@ import { root, serve, launch, phone, median } from './common.mjs';
 
 const pairs = Number(process.argv[2] || 9);
 const ratio = Number(process.argv[3] || 3);
-const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(root, 'build/web/app/web'));
+const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(root, 'build/web/dist'));
 const server = await serve({ '/': webDir, '/bare/': path.join(root, 'bench/browser') });
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch();

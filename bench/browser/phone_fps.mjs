@@ -3,7 +3,7 @@
 // full resolution (the render scale fixed at 1: no pixel-ratio cap, no dynamic scale) and with the
 // build's own choice (the cap at ratio 2 and the dynamic scale), taken in turn in one run.
 //
-//   HS_WEB_DIR=build/web/app/web node bench/browser/phone_fps.mjs [ROUNDS] [SECONDS] [PIXEL_RATIO]
+//   HS_WEB_DIR=build/web/dist node bench/browser/phone_fps.mjs [ROUNDS] [SECONDS] [PIXEL_RATIO]
 //
 // Each round loads the page afresh, taps to play, starts the level, waits 8 s into it (the dynamic
 // scale settles), then counts the game's frames over SECONDS. Prints each figure and the medians,
@@ -14,7 +14,7 @@ import { root, serve, launch, phone, median } from './common.mjs';
 const rounds = Number(process.argv[2] || 3);
 const seconds = Number(process.argv[3] || 10);
 const ratio = Number(process.argv[4] || 3);
-const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(root, 'build/web/app/web'));
+const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(root, 'build/web/dist'));
 const server = await serve({ '/': webDir });
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launch();

@@ -10,9 +10,11 @@
 //   - turned sideways, a phone pauses behind its turn-upright cover and goes on only when the player
 //     resumes it; a tablet held sideways plays in the game's column with no cover;
 //   - no touch event the browser does not let the page cancel is prevented (each such attempt is a
-//     console error in Chromium), while the cancelable ones still are.
+//     console error in Chromium), while the cancelable ones still are;
+//   - the cover may be zoomed (a pinch), and "Tap to play" starts play at the page's own scale,
+//     since the canvas, which takes every touch, could never be zoomed out again.
 //
-//   HS_WEB_DIR=build/web/app/web node --test tests/browser/device.test.mjs
+//   HS_WEB_DIR=build/web/dist node --test tests/browser/device.test.mjs
 // HS_SHOTS_DIR=DIR also writes the screenshots named below into DIR.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -22,9 +24,10 @@ import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { waitUntil } from './wait.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/app/web'));
+const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/dist'));
 const chromiumPath = process.env.HS_CHROMIUM || '/usr/bin/chromium';
 const shotsDir = process.env.HS_SHOTS_DIR;
 
@@ -62,7 +65,7 @@ async function serve() {
 // A browser and a page on `device` (with `init` run in the page before its scripts), handed to
 // `body`; console errors and uncaught exceptions of the page fail the test.
 async function withPage(device, init, body) {
-  assert.ok(fs.existsSync(path.join(webDir, 'game.wasm')), `no browser build in ${webDir}`);
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no browser build in ${webDir}`);
   const server = await serve();
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -89,7 +92,7 @@ function game(page) {
   const g = {
     page,
     async load() {
-      await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+      await waitUntil(page, () => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
     },
     async open(url) {
       await page.goto(url);
@@ -100,7 +103,7 @@ function game(page) {
       await page.waitForSelector('#start', { state: 'hidden' });
     },
     async tap(name) {
-      await page.waitForFunction((n) => window.hoopsiege.buttonRect(n), name, { timeout: 60_000 });
+      await waitUntil(page, (n) => window.hoopsiege.buttonRect(n), name, { timeout: 60_000 });
       const r = await page.evaluate((n) => window.hoopsiege.buttonRect(n), name);
       await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
     },
@@ -108,10 +111,10 @@ function game(page) {
     async play() {
       await g.tapToPlay();
       await g.tap('StartButton');
-      await page.waitForFunction(() => /^\d\d:0[1-9]$/.test(window.hoopsiege.labelText('HUD/WavePanel/Timer')), null, { timeout: 60_000 });
+      await waitUntil(page, () => /^\d\d:0[1-9]$/.test(window.hoopsiege.labelText('HUD/WavePanel/Timer')), null, { timeout: 60_000 });
     },
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    waitFor: (fn, arg, timeout = 30_000) => page.waitForFunction(fn, arg, { timeout }),
+    waitFor: (fn, arg, timeout = 30_000) => waitUntil(page, fn, arg, { timeout }),
     saved: () => page.evaluate(() => window.hoopsiege.saved()),
     paused: () => page.evaluate(() => window.hoopsiege.paused()),
     frames: () => page.evaluate(() => window.hoopsiege.frames()),
@@ -281,5 +284,24 @@ test('touches the browser does not let the page cancel are not prevented; the ot
     });
     assert.deepEqual(await g.evaluate(() => window.hsUncancelablePrevented), []);
     assert.deepEqual(prevented.cancelable, [true, true, true], 'a cancelable touch was let through to scroll or zoom');
+  });
+});
+
+test('the cover zooms with a pinch, and play starts at the page\'s own scale', { timeout: 300_000 }, async () => {
+  await withPage(phone, null, async (g, { context, server }) => {
+    await g.open(server.url);
+    const cdp = await context.newCDPSession(g.page);
+    const scale = () => g.evaluate(() => window.visualViewport.scale);
+    const allowed = await g.evaluate(() => document.querySelector('meta[name="viewport"]').content);
+    assert.doesNotMatch(allowed, /maximum-scale|user-scalable/);
+    // Chromium's synthetic pinch ('default': the platform's own kind) zooms the page about a point.
+    await cdp.send('Input.synthesizePinchGesture', { x: 195, y: 300, scaleFactor: 2, gestureSourceType: 'default' });
+    await g.waitFor(() => window.visualViewport.scale > 1.5, null, 5_000);
+    await g.page.touchscreen.tap(100, 100);
+    await g.page.waitForSelector('#start', { state: 'hidden' });
+    await g.waitFor(() => Math.abs(window.visualViewport.scale - 1) < 0.01, null, 5_000);
+    // The request for scale 1 is taken back after two frames: zoom is allowed again, at scale 1.
+    await g.waitFor((a) => document.querySelector('meta[name="viewport"]').content === a, allowed, 10_000);
+    assert.ok(Math.abs(await scale() - 1) < 0.01);
   });
 });

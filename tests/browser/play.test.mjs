@@ -2,9 +2,10 @@
 // plays the game from a local server. It loads, the "Tap to play" cover goes at a tap, a tap on the
 // start control starts play, the wave timer advances, and after a won level and a reload the save
 // is still there. On that next level a coin and a barrel are tapped where they show on the screen
-// and are taken. Held sideways, the phone is asked to turn upright.
+// and are taken. Held sideways, the phone is asked to turn upright. The page comes with its
+// Content-Security-Policy, and nothing in all that play breaks it (no violation is reported).
 //
-//   HS_WEB_DIR=build/web/app/web node --test tests/browser/play.test.mjs
+//   HS_WEB_DIR=build/web/dist node --test tests/browser/play.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -12,10 +13,19 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startWebServer } from '../../scripts/web_server.mjs';
+import { waitUntil } from './wait.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/app/web'));
+const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/dist'));
 const chromiumPath = process.env.HS_CHROMIUM || '/usr/bin/chromium';
+
+// Keeps every Content-Security-Policy violation the page reports (run before the page's scripts).
+function watchPolicy() {
+  window.hsPolicyViolations = [];
+  document.addEventListener('securitypolicyviolation', (e) => {
+    window.hsPolicyViolations.push(`${e.effectiveDirective} refused ${e.blockedURI || '(inline)'} at ${e.sourceFile}:${e.lineNumber}`);
+  });
+}
 
 // The build folder on the loopback address, served as `scripts/run.sh --web` serves it.
 const serve = (dir) => startWebServer(dir, { cacheControl: 'no-store' });
@@ -48,7 +58,7 @@ async function tapUntilTaken(page, kind, taken) {
     ++attempt;
     await page.touchscreen.tap(at.x, at.y);
     try {
-      await page.waitForFunction(taken, at.id, { timeout: 5_000, polling: 50 });
+      await waitUntil(page, taken, at.id, { timeout: 5_000, polling: 50 });
       return;
     } catch {
       // missed: the object moved on between the look and the tap
@@ -58,7 +68,7 @@ async function tapUntilTaken(page, kind, taken) {
 }
 
 test('plays on a phone in the browser and keeps its save across a reload', { timeout: 600_000 }, async () => {
-  assert.ok(fs.existsSync(path.join(webDir, 'game.wasm')), `no browser build in ${webDir}`);
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no browser build in ${webDir}`);
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
@@ -71,13 +81,15 @@ test('plays on a phone in the browser and keeps its save across a reload', { tim
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
     });
+    await context.addInitScript(watchPolicy);
     const page = await context.newPage();
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
 
-    // Load: the cover offers to play once the game and its save are in.
-    await page.goto(url);
-    await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+    // Load: the cover offers to play once the game and its save are in. The page has its policy.
+    const response = await page.goto(url);
+    assert.match(response.headers()['content-security-policy'] || '', /script-src 'self' 'wasm-unsafe-eval'/);
+    await waitUntil(page, () => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
     await page.waitForSelector('#start .tap:text("Tap to play")');
 
     // The canvas fills the screen at the device's resolution (the HUD is drawn at it; only the 3D
@@ -95,17 +107,17 @@ test('plays on a phone in the browser and keeps its save across a reload', { tim
     await page.waitForSelector('#start', { state: 'hidden' });
 
     // The menu's start control, tapped where it is drawn.
-    await page.waitForFunction(() => window.hoopsiege.buttonRect('StartButton'), null, { timeout: 60_000 });
+    await waitUntil(page, () => window.hoopsiege.buttonRect('StartButton'), null, { timeout: 60_000 });
     const start = await page.evaluate(() => window.hoopsiege.buttonRect('StartButton'));
     await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
-    await page.waitForFunction(() => window.hoopsiege.buttonRect('StartButton') === null, null, { timeout: 30_000 });
+    await waitUntil(page, () => window.hoopsiege.buttonRect('StartButton') === null, null, { timeout: 30_000 });
 
     if (process.env.HS_BROWSER_SHOT) await page.screenshot({ path: process.env.HS_BROWSER_SHOT });
     // Play runs: the wave timer counts up from 00:00.
     const timer = 'HUD/WavePanel/Timer';
-    await page.waitForFunction((p) => /^\d\d:\d\d$/.test(window.hoopsiege.labelText(p)), timer, { timeout: 30_000 });
+    await waitUntil(page, (p) => /^\d\d:\d\d$/.test(window.hoopsiege.labelText(p)), timer, { timeout: 30_000 });
     const first = seconds(await page.evaluate((p) => window.hoopsiege.labelText(p), timer));
-    await page.waitForFunction(
+    await waitUntil(page, 
       ([p, from]) => {
         const m = /^(\d+):(\d+)$/.exec(window.hoopsiege.labelText(p));
         return m && Number(m[1]) * 60 + Number(m[2]) >= from + 2;
@@ -117,13 +129,13 @@ test('plays on a phone in the browser and keeps its save across a reload', { tim
     assert.equal(before.FirstAttemp, 1);
     const level = before.level ?? 0;
     await page.keyboard.press('KeyN');
-    await page.waitForFunction((l) => window.hoopsiege.store().level === l + 1, level, { timeout: 30_000 });
-    await page.waitForFunction(() => window.hoopsiege.saved(), null, { timeout: 30_000 });
+    await waitUntil(page, (l) => window.hoopsiege.store().level === l + 1, level, { timeout: 30_000 });
+    await waitUntil(page, () => window.hoopsiege.saved(), null, { timeout: 30_000 });
     if (process.env.HS_BROWSER_SHOT) await page.screenshot({ path: process.env.HS_BROWSER_SHOT.replace('.png', '-won.png') });
 
     // After a reload the save is read back from IndexedDB.
     await page.reload();
-    await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+    await waitUntil(page, () => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
     const after = await page.evaluate(() => window.hoopsiege.store());
     assert.equal(after.level, level + 1);
     assert.equal(after.FirstAttemp, 1);
@@ -131,7 +143,7 @@ test('plays on a phone in the browser and keeps its save across a reload', { tim
     // The next level: a coin and a barrel, tapped with a finger where the player sees them.
     await page.tap('#start');
     await page.waitForSelector('#start', { state: 'hidden' });
-    await page.waitForFunction(() => window.hoopsiege.buttonRect('StartButton'), null, { timeout: 60_000 });
+    await waitUntil(page, () => window.hoopsiege.buttonRect('StartButton'), null, { timeout: 60_000 });
     const start2 = await page.evaluate(() => window.hoopsiege.buttonRect('StartButton'));
     await page.touchscreen.tap(start2.x + start2.width / 2, start2.y + start2.height / 2);
     // A coin is taken when it flies off to the coin panel; a barrel when it blows up where it is, in
@@ -147,6 +159,7 @@ test('plays on a phone in the browser and keeps its save across a reload', { tim
     assert.equal(await rotate(), 'flex');
     await page.setViewportSize({ width: 390, height: 844 });
     assert.equal(await rotate(), 'none');
+    assert.deepEqual(await page.evaluate(() => window.hsPolicyViolations), []);
     assert.deepEqual(errors, []);
     await context.close();
   } finally {

@@ -5,7 +5,7 @@
 // first won level asks for persistent storage; a reload with the network off starts from the
 // service worker; and a new build replaces the cached one on the next visit.
 //
-//   HS_WEB_DIR=build/web/app/web HS_PROGRAM=build/debug/app/hoopsiege node --test tests/browser/shell.test.mjs
+//   HS_WEB_DIR=build/web/dist HS_PROGRAM=build/debug/app/hoopsiege node --test tests/browser/shell.test.mjs
 // HS_DOCS_SHOTS=docs also writes docs/pause-phone.png.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -16,9 +16,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startWebServer } from '../../scripts/web_server.mjs';
+import { waitUntil } from './wait.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/app/web'));
+const webDir = path.resolve(process.env.HS_WEB_DIR || path.join(here, '../../build/web/dist'));
 const chromiumPath = process.env.HS_CHROMIUM || '/usr/bin/chromium';
 const program = process.env.HS_PROGRAM;
 
@@ -80,22 +81,22 @@ test('pause, mute, replay, saved storage and the offline web app on a phone', { 
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     const rect = (name) => page.evaluate((n) => window.hoopsiege.buttonRect(n), name);
     const tap = async (name) => {
-      await page.waitForFunction((n) => window.hoopsiege.buttonRect(n), name, { timeout: 30_000 });
+      await waitUntil(page, (n) => window.hoopsiege.buttonRect(n), name, { timeout: 30_000 });
       const r = await rect(name);
       await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
     };
     const timer = () => page.evaluate(() => window.hoopsiege.labelText('HUD/WavePanel/Timer'));
 
     await page.goto(url);
-    await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+    await waitUntil(page, () => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
     await page.tap('#start');
     await tap('StartButton');
-    await page.waitForFunction(() => { const m = /^(\d+):(\d+)$/.exec(window.hoopsiege.labelText('HUD/WavePanel/Timer')); return m && Number(m[2]) >= 2; }, null, { timeout: 60_000 });
-    await page.waitForFunction(() => window.hoopsiege.wakeLockHeld(), null, { timeout: 10_000 });
+    await waitUntil(page, () => { const m = /^(\d+):(\d+)$/.exec(window.hoopsiege.labelText('HUD/WavePanel/Timer')); return m && Number(m[2]) >= 2; }, null, { timeout: 60_000 });
+    await waitUntil(page, () => window.hoopsiege.wakeLockHeld(), null, { timeout: 10_000 });
 
     // Pause: the engine stops; the timer label and the picture hold still.
     await tap('PauseButton');
-    await page.waitForFunction(() => window.hoopsiege.paused(), null, { timeout: 10_000 });
+    await waitUntil(page, () => window.hoopsiege.paused(), null, { timeout: 10_000 });
     await page.waitForTimeout(300);
     const frozenAt = await timer();
     const shotA = await page.screenshot();
@@ -120,14 +121,14 @@ test('pause, mute, replay, saved storage and the offline web app on a phone', { 
 
     // Resume: the game goes on from where it stopped.
     await tap('ResumeButton');
-    await page.waitForFunction(() => !window.hoopsiege.paused(), null, { timeout: 10_000 });
-    await page.waitForFunction((t) => { const m = /^(\d+):(\d+)$/.exec(window.hoopsiege.labelText('HUD/WavePanel/Timer')); const [a, b] = t.split(':').map(Number); return m && Number(m[1]) * 60 + Number(m[2]) >= a * 60 + b + 2; }, frozenAt, { timeout: 30_000 });
+    await waitUntil(page, () => !window.hoopsiege.paused(), null, { timeout: 10_000 });
+    await waitUntil(page, (t) => { const m = /^(\d+):(\d+)$/.exec(window.hoopsiege.labelText('HUD/WavePanel/Timer')); const [a, b] = t.split(':').map(Number); return m && Number(m[1]) * 60 + Number(m[2]) >= a * 60 + b + 2; }, frozenAt, { timeout: 30_000 });
 
     // The mute: music and effects stop, and no audio source plays afterwards while the game runs.
-    await page.waitForFunction(() => window.hoopsiege.liveVoices() > 0 && window.hsAudioSources > 0, null, { timeout: 20_000 })
+    await waitUntil(page, () => window.hoopsiege.liveVoices() > 0 && window.hsAudioSources > 0, null, { timeout: 20_000 })
       .catch(async (e) => { console.log(await page.evaluate(() => [window.hoopsiege.liveVoices(), window.hsAudioSources, window.hsAudioStarted, window.hoopsiege.settings()])); throw e; });
     await tap('MuteButton');
-    await page.waitForFunction(() => window.hoopsiege.liveVoices() === 0, null, { timeout: 5_000 });
+    await waitUntil(page, () => window.hoopsiege.liveVoices() === 0, null, { timeout: 5_000 });
     await page.waitForTimeout(1500);  // sources scheduled before the mute end
     assert.equal(await page.evaluate(() => window.hsAudioSources), 0, 'an audio source still plays after the mute');
     const muted = await page.evaluate(() => window.hoopsiege.store());
@@ -137,18 +138,18 @@ test('pause, mute, replay, saved storage and the offline web app on a phone', { 
     // The first level won: the save is asked to be kept for good, and it reaches IndexedDB.
     const level = muted.level ?? 0;
     await page.keyboard.press('KeyN');
-    await page.waitForFunction((l) => window.hoopsiege.store().level === l + 1, level, { timeout: 30_000 });
-    await page.waitForFunction(() => window.hoopsiege.persistRequests() > 0, null, { timeout: 10_000 });
-    await page.waitForFunction(() => window.hoopsiege.saved(), null, { timeout: 30_000 });
+    await waitUntil(page, (l) => window.hoopsiege.store().level === l + 1, level, { timeout: 30_000 });
+    await waitUntil(page, () => window.hoopsiege.persistRequests() > 0, null, { timeout: 10_000 });
+    await waitUntil(page, () => window.hoopsiege.saved(), null, { timeout: 30_000 });
 
     // Offline: the service worker has the game; a reload with no network starts it, save and settings kept.
-    await page.waitForFunction(async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller, null, { timeout: 60_000 });
+    await waitUntil(page, async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller, null, { timeout: 60_000 });
     const firstCaches = await page.evaluate(async () => caches.keys());
     assert.equal(firstCaches.length, 1);
     await context.setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
-    await page.waitForFunction(() => window.hoopsiege.frames() > 10, null, { timeout: 30_000 });
+    await waitUntil(page, () => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+    await waitUntil(page, () => window.hoopsiege.frames() > 10, null, { timeout: 30_000 });
     const offline = await page.evaluate(() => window.hoopsiege.store());
     assert.equal(offline.level, level + 1);
     assert.deepEqual(await page.evaluate(() => window.hoopsiege.settings()), { sound: false, music: false });
@@ -157,8 +158,8 @@ test('pause, mute, replay, saved storage and the offline web app on a phone', { 
     await context.setOffline(false);
     server.build = 'testbuild2';
     await page.reload();
-    await page.waitForFunction(async () => { const k = await caches.keys(); return k.length === 1 && k[0] === 'hoopsiege-testbuild2'; }, null, { timeout: 60_000 });
-    await page.waitForFunction(() => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
+    await waitUntil(page, async () => { const k = await caches.keys(); return k.length === 1 && k[0] === 'hoopsiege-testbuild2'; }, null, { timeout: 60_000 });
+    await waitUntil(page, () => window.hoopsiege && window.hoopsiege.ready(), null, { timeout: 120_000 });
     assert.deepEqual(errors, []);
     await context.close();
   } finally {

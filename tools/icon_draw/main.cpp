@@ -1,11 +1,12 @@
 // hs_icon_tool: draws the game's icon (app/common/icon_art.h) into PNG files at build time.
 //
-//   hs_icon_tool [--scale S] SIZE FILE [SIZE FILE ...]
+//   hs_icon_tool [--scale S | --maskable] SIZE FILE [SIZE FILE ...]
 //
 // Each FILE gets the icon at SIZE x SIZE pixels (8 to 1024); --scale shrinks the picture about its
-// centre (0.8: a maskable icon's safe circle). Exit status 0, 1 when a file cannot be written, 2 for
-// bad arguments. The PNG is unfiltered rows deflated by zlib at its best: the icons' flat colours
-// pack about half as small as stb_image_write packs them (the web app's icons are a download).
+// centre, --maskable by kMaskableScale (icon_art.h), into a maskable icon's safe circle. Exit
+// status 0, 1 when a file cannot be written, 2 for bad arguments. The PNG is unfiltered rows
+// deflated by zlib at its best: the icons' flat colours pack about half as small as
+// stb_image_write packs them (the web app's icons are a download).
 #include <zlib.h>
 
 #include <cstdio>
@@ -62,7 +63,7 @@ bool WriteFile(const char* path, const std::vector<unsigned char>& bytes) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "hs_icon_tool: %s\nusage: hs_icon_tool [--scale S] SIZE FILE [SIZE FILE ...]\n", why);
+  std::fprintf(stderr, "hs_icon_tool: %s\nusage: hs_icon_tool [--scale S | --maskable] SIZE FILE [SIZE FILE ...]\n", why);
   return 2;
 }
 
@@ -71,7 +72,10 @@ int Usage(const char* why) {
 int main(int argc, char** argv) {
   int i = 1;
   double scale = 1.0;
-  if (i + 1 < argc && std::string(argv[i]) == "--scale") {
+  if (i < argc && std::string(argv[i]) == "--maskable") {
+    scale = hs::frontend::kMaskableScale;
+    ++i;
+  } else if (i + 1 < argc && std::string(argv[i]) == "--scale") {
     char* end = nullptr;
     scale = std::strtod(argv[i + 1], &end);
     if (*end != '\0' || !(scale > 0.1 && scale <= 1)) return Usage("--scale takes a number in (0.1, 1]");
