@@ -68,8 +68,8 @@ int RunAutoplay(const std::vector<std::string>& args, const std::string& default
   if (auto* err = std::get_if<AutoplayOptionError>(&parsed)) return Fail(err->message, frontend::kExitBadInput);
   const AutoplayOptions opts = std::get<AutoplayOptions>(parsed);
   if (opts.help) {
-    std::fputs(AutoplayUsage(), stdout);
-    return 0;
+    std::fputs(AutoplayUsage(), stdout);  // checked with the rest of standard output at the end
+    return frontend::kExitDone;
   }
   auto loaded = game::LoadContent(opts.content.value_or(defaultContentDir));
   if (auto* err = std::get_if<game::ContentError>(&loaded))

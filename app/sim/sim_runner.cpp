@@ -60,8 +60,8 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   if (auto* err = std::get_if<OptionError>(&parsed)) return Fail(err->message);
   const SimOptions opts = std::get<SimOptions>(parsed);
   if (opts.help) {
-    std::fputs(SimUsage(), stdout);
-    return 0;
+    std::fputs(SimUsage(), stdout);  // checked with the rest of standard output at the end
+    return frontend::kExitDone;
   }
 
   // Everything that can be wrong with the input is found before the save directory is touched.
