@@ -1,30 +1,35 @@
 // main.cpp: the hoopsiege program.
 //
-//   hoopsiege [options]      the game in a portrait window (the desktop front end)
-//   hoopsiege sim [options]  the game headless, driven by a script, writing a trace
+//   hoopsiege [options]           the game in a portrait window (the desktop front end)
+//   hoopsiege sim [options]       the game headless, driven by a script, writing a trace
 //   hoopsiege autoplay [options]  bot players on the headless game, a table per level
-//   hoopsiege demo           a small engine scene headless, for a first look at the engine
 //
 // A build without GLFW has no window: there, `hoopsiege` alone plays the level headless for a few
 // seconds and prints the trace.
+//
+// What the three share is done here once: SIGINT and SIGTERM stop a run the way its own end does
+// (stop_signal.h), standard output is checked at the end (cli_output.h), and the exit statuses are
+// one table (exit_status.h).
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/autoplay/autoplay_main.h"
 #include "app/common/about.h"
 #include "app/common/asset_paths.h"
+#include "app/common/cli_args.h"
+#include "app/common/cli_output.h"
+#include "app/common/exit_status.h"
+#include "app/common/save_dir_check.h"
+#include "app/common/stop_signal.h"
 #include "app/sim/sim_runner.h"
-#include "platform/core/engine.h"
 #ifdef HS_HAVE_DESKTOP
 #include "app/desktop/desktop_app.h"
+#include "app/desktop/desktop_options.h"
 #endif
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // The program's data, found as asset_paths.h says: beside the executable once installed, else
 // (unless the build left them out) where the source and build trees keep them.
@@ -40,89 +45,88 @@ hs::frontend::AssetPaths FindOwnAssets() {
   return hs::frontend::FindAssets({hs::frontend::RunningExecutable(), HS_DATA_FROM_BIN, kBuildContentDir, kBuildFont});
 }
 
-class SecondCounter : public hs::Component {
- public:
-  void OnStart() override {
-    StartRoutine([this, n = 0]() mutable {
-      if (n > 0) engine().trace().Emit("second", {{"count", n}});
-      ++n;
-      return n <= 3 ? hs::Wait::Seconds(1) : hs::Wait::Done();
-    });
-  }
-};
-
-class Riser : public hs::Component {
- public:
-  void Update() override {
-    // A steady climb; the demo prints where it ended up.
-    transform().Translate({0, speed * engine().clock().deltaTime(), 0}, hs::Space::World);
-  }
-  float speed = 2;
-};
-
-void BuildDemoScene(hs::Engine& e) {
-  e.CreateObject("Counter").AddComponent<SecondCounter>();
-  hs::GameObject& ball = e.CreateObject("Ball");
-  ball.AddComponent<Riser>();
-  hs::GameObject& spark = e.CreateObject("Spark");
-  e.Destroy(spark, 1.5f);
+int BadInput(const std::string& message) {
+  std::fprintf(stderr, "hoopsiege: %s\n", message.c_str());
+  return hs::frontend::kExitBadInput;
 }
 
-int RunDemo() {
-  hs::Engine engine;
-  engine.trace().SetSink([](std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  });
-  engine.AddScene({"Demo", BuildDemoScene});
-  engine.LoadScene(0);
-  for (int frame = 0; frame < 4 * 60; ++frame) engine.Step(kFrame);
-  hs::GameObject* ball = engine.FindObject("Ball");
-  std::printf("after %lld frames (%.2f s): Ball at y = %.3f, Spark %s, %zu objects alive\n",
-              static_cast<long long>(engine.clock().frameCount()), engine.clock().time(),
-              ball ? ball->transform().position().y : 0.0f,
-              engine.FindObject("Spark") ? "still alive" : "destroyed", engine.objectCount());
-  return 0;
+int PrintVersion() {
+  std::printf("hoopsiege %s\n%s\n", HS_VERSION, hs::frontend::kLicenceLine);
+  return hs::frontend::kExitDone;
 }
 
-#ifndef HS_HAVE_DESKTOP
-void PrintHelp() {
-  std::puts(
-      "usage: hoopsiege [sim [options] | autoplay [options] | demo | --help | --version]\n"
-      "  (none)   play the level headless for a few seconds and print the trace (no window in this build)\n"
-      "  sim      run the game headless (see `hoopsiege sim --help`)\n"
-      "  autoplay bot players on the headless game (see `hoopsiege autoplay --help`)\n"
-      "  demo     run a small engine scene headless for 4 seconds and print what happened\n"
-      "  --help   show this text");
+#ifdef HS_HAVE_DESKTOP
+// The front end without a subcommand. What needs no window is answered here, before any window
+// code runs: a bad option, --help, --version, and a --save-dir that cannot be used.
+int RunFrontEnd(const std::vector<std::string>& args, const hs::frontend::AssetPaths& assets) {
+  auto parsed = hs::desktop::ParseDesktopOptions(args);
+  if (auto* err = std::get_if<hs::desktop::DesktopOptionError>(&parsed)) return BadInput(err->message);
+  const hs::desktop::DesktopOptions& o = std::get<hs::desktop::DesktopOptions>(parsed);
+  if (o.help) {
+    std::fputs(hs::desktop::DesktopUsage(), stdout);
+    return hs::frontend::kExitDone;
+  }
+  if (o.version) return PrintVersion();
+  if (o.saveDir) {
+    if (std::string why = hs::frontend::CheckSaveDir(*o.saveDir, hs::frontend::SaveDirUse::ReadWrite); !why.empty())
+      return BadInput(why);
+  }
+  return hs::desktop::RunDesktop(args, assets, HS_VERSION);
+}
+#else
+const char* Usage() {
+  static const std::string text = std::string(
+      "usage: hoopsiege [sim [options] | autoplay [options] | --help | --version]\n"
+      "  (none)     play the level headless for a few seconds and print the trace (no window in\n"
+      "             this build)\n"
+      "  sim        run the game headless (see `hoopsiege sim --help`)\n"
+      "  autoplay   bot players on the headless game (see `hoopsiege autoplay --help`)\n"
+      "  --version  print the version\n"
+      "  --help, -h show this text\n") + hs::frontend::kExitStatusHelp;
+  return text.c_str();
+}
+
+int RunFrontEnd(const std::vector<std::string>& args, const hs::frontend::AssetPaths& assets) {
+  static constexpr hs::frontend::OptionSpec kOptions[] = {{"--help", false}, {"--version", false}};
+  auto read = hs::frontend::ReadCommandLine(args, kOptions);
+  if (auto* err = std::get_if<hs::frontend::ArgError>(&read)) return BadInput(err->message);
+  const hs::frontend::ReadArgs& words = std::get<hs::frontend::ReadArgs>(read);
+  if (!words.operands.empty())
+    return BadInput("unknown command '" + words.operands[0] + "' (the commands are sim and autoplay; try --help)");
+  for (const hs::frontend::ReadOption& option : words.options) {
+    if (option.name == "--help") {
+      std::fputs(Usage(), stdout);
+      return hs::frontend::kExitDone;
+    }
+  }
+  if (!words.options.empty()) return PrintVersion();
+  std::puts("hoopsiege: no window in this build; playing the level headless (see `hoopsiege --help`)");
+  const std::string content = assets.content.string();
+  return hs::sim::RunSim({"--trace", "-", "--script", content + "/demo.jsonl"}, content);
 }
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> rest(argv + 1, argv + argc);
+  hs::frontend::InstallStopHandlers();
+  const std::vector<std::string> args(argv + 1, argv + argc);
   const hs::frontend::AssetPaths assets = FindOwnAssets();
-  const std::string contentDir = assets.content.string();
-  if (!rest.empty() && rest[0] == "sim") return hs::sim::RunSim({rest.begin() + 1, rest.end()}, contentDir);
-  if (!rest.empty() && rest[0] == "autoplay")
-    return hs::autoplay::RunAutoplay({rest.begin() + 1, rest.end()}, contentDir);
-  if (!rest.empty() && rest[0] == "demo") return RunDemo();
-#ifdef HS_HAVE_DESKTOP
-  return hs::desktop::RunDesktop(rest, assets, HS_VERSION);
-#else
-  if (rest.empty()) {
-    std::puts("hoopsiege: no window in this build; playing the level headless (see `hoopsiege --help`)");
-    return hs::sim::RunSim({"--trace", "-", "--script", contentDir + "/demo.jsonl"}, contentDir);
+  const std::string command = args.empty() ? "" : args[0];
+  const std::vector<std::string> rest = args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end());
+  const char* program = "hoopsiege";
+  int status = 0;
+  if (command == "sim") {
+    program = "hoopsiege sim";
+    status = hs::sim::RunSim(rest, assets.content.string());
+  } else if (command == "autoplay") {
+    program = "hoopsiege autoplay";
+    status = hs::autoplay::RunAutoplay(rest, assets.content.string());
+  } else {
+    status = RunFrontEnd(args, assets);
   }
-  if (rest[0] == "--help" || rest[0] == "-h") {
-    PrintHelp();
-    return 0;
-  }
-  if (rest[0] == "--version") {
-    std::printf("hoopsiege %s\n%s\n", HS_VERSION, hs::frontend::kLicenceLine);
-    return 0;
-  }
-  std::fprintf(stderr, "hoopsiege: unknown command '%s' (try --help)\n", argv[1]);
-  return 2;
-#endif
+  status = hs::frontend::FinishStandardOutput(status, program);
+  if (hs::frontend::StopRequested())
+    std::fprintf(stderr, "%s: stopped by %s\n", program, hs::frontend::StopSignalName(hs::frontend::StopSignal()));
+  return hs::frontend::EndByStopSignal(status);
 }

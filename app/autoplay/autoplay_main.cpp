@@ -1,7 +1,6 @@
 #include "app/autoplay/autoplay_main.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -10,25 +9,38 @@
 #include "app/autoplay/autoplay_options.h"
 #include "app/autoplay/report.h"
 #include "app/autoplay/run_pool.h"
+#include "app/common/cli_output.h"
+#include "app/common/exit_status.h"
+#include "app/common/save_dir_check.h"
+#include "app/common/stop_signal.h"
 
 namespace hs::autoplay {
 
 namespace {
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "hoopsiege autoplay: %s\n", message.c_str());
-  return 2;
+  return status;
 }
 
-bool WriteFile(const std::string& name, const std::string& text, std::string& error) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) {
-    error = "cannot write '" + name + "'";
-    return false;
+// Where the table goes: standard output, unless one of the outputs was sent there.
+std::FILE* TableStream(const AutoplayOptions& o) {
+  for (const std::optional<std::string>* output : {&o.csv, &o.svg, &o.runsJson, &o.campaign.trace})
+    if (*output == "-") return stderr;
+  return stdout;
+}
+
+// Writes the outputs asked for; gives the first problem, or "".
+std::string WriteOutputs(const AutoplayOptions& opts, const Report& report, const std::vector<RunResult>& runs) {
+  std::string problem;
+  if (opts.csv) problem = frontend::WriteOutput("the CSV table", *opts.csv, FormatCsv(report));
+  if (problem.empty() && opts.svg) problem = frontend::WriteOutput("the picture", *opts.svg, FormatSvg(report));
+  if (problem.empty() && opts.runsJson) {
+    std::string lines;
+    for (const RunResult& r : runs) lines += ResultToJson(r) + "\n";
+    problem = frontend::WriteOutput("the runs", *opts.runsJson, lines);
   }
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !ok) error = "cannot write '" + name + "'";
-  return error.empty();
+  return problem;
 }
 
 // The levels some run lost more than `limit` times, as "casual seed 3: level 4 lost 3 times".
@@ -53,17 +65,20 @@ std::vector<std::string> TooManyLosses(const std::vector<RunResult>& runs, int l
 
 int RunAutoplay(const std::vector<std::string>& args, const std::string& defaultContentDir) {
   auto parsed = ParseAutoplayOptions(args);
-  if (auto* err = std::get_if<AutoplayOptionError>(&parsed)) return Fail(err->message);
+  if (auto* err = std::get_if<AutoplayOptionError>(&parsed)) return Fail(err->message, frontend::kExitBadInput);
   const AutoplayOptions opts = std::get<AutoplayOptions>(parsed);
   if (opts.help) {
-    std::fputs(AutoplayUsage(), stdout);
-    return 0;
+    std::fputs(AutoplayUsage(), stdout);  // checked with the rest of standard output at the end
+    return frontend::kExitDone;
   }
   auto loaded = game::LoadContent(opts.content.value_or(defaultContentDir));
-  if (auto* err = std::get_if<game::ContentError>(&loaded)) return Fail("bad content: " + err->message);
+  if (auto* err = std::get_if<game::ContentError>(&loaded))
+    return Fail("bad content: " + err->message, frontend::kExitBadInput);
   auto content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
-  if (opts.campaign.fromSave && access(opts.campaign.fromSave->c_str(), R_OK) != 0)
-    return Fail("--save-dir: cannot read '" + *opts.campaign.fromSave + "'");
+  if (opts.campaign.fromSave) {
+    const std::string why = frontend::CheckSaveDir(*opts.campaign.fromSave, frontend::SaveDirUse::ReadOnly);
+    if (!why.empty()) return Fail(why, frontend::kExitBadInput);
+  }
 
   std::vector<RunTask> tasks;
   for (const Policy& p : opts.policies)
@@ -80,39 +95,42 @@ int RunAutoplay(const std::vector<std::string>& args, const std::string& default
           std::fprintf(stderr, "[%zu/%zu] %s seed %llu: %d levels, %zu attempts, %.1f s%s%s\n", done, tasks.size(),
                        r.policy.c_str(), static_cast<unsigned long long>(r.seed), r.levelsPlayed, r.attempts.size(),
                        r.wallSeconds, r.error.empty() ? "" : ", ", r.error.c_str());
-      });
+      },
+      frontend::StopRequested);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  if (frontend::StopRequested()) {
+    // Half a campaign's table would read as a finished one.
+    const auto finished = std::count_if(runs.begin(), runs.end(), [](const RunResult& r) { return r.error.empty(); });
+    std::fprintf(stderr, "hoopsiege autoplay: %zu of %zu runs had finished when the stop came; no table\n",
+                 static_cast<size_t>(finished), tasks.size());
+    return frontend::kExitFailed;
+  }
 
   const Report report = Summarise(runs, *content, opts.campaign.levels, opts.campaign.attemptCap);
-  std::fputs(FormatTable(report).c_str(), stdout);
+  std::FILE* table = TableStream(opts);
+  std::fputs(FormatTable(report).c_str(), table);
   double slowest = 0, sum = 0;
   for (const RunResult& r : runs) {
     slowest = std::max(slowest, r.wallSeconds);
     sum += r.wallSeconds;
   }
-  std::printf("\n%zu runs in %.1f s of wall time, %d side by side (a run: %.1f s on average, %.1f s at most)\n",
+  std::fprintf(table, "\n%zu runs in %.1f s of wall time, %d side by side (a run: %.1f s on average, %.1f s at most)\n",
               runs.size(), wall, jobs, runs.empty() ? 0.0 : sum / static_cast<double>(runs.size()), slowest);
 
-  std::string error;
-  if (opts.csv && !WriteFile(*opts.csv, FormatCsv(report), error)) return Fail(error);
-  if (opts.svg && !WriteFile(*opts.svg, FormatSvg(report), error)) return Fail(error);
-  if (opts.runsJson) {
-    std::string lines;
-    for (const RunResult& r : runs) lines += ResultToJson(r) + "\n";
-    if (!WriteFile(*opts.runsJson, lines, error)) return Fail(error);
-  }
+  if (std::string problem = WriteOutputs(opts, report, runs); !problem.empty())
+    return Fail(problem, frontend::kExitFailed);
 
-  int status = 0;
+  int status = frontend::kExitDone;
   for (const RunResult& r : runs)
     if (!r.error.empty()) {
       std::fprintf(stderr, "hoopsiege autoplay: %s seed %llu: %s\n", r.policy.c_str(),
                    static_cast<unsigned long long>(r.seed), r.error.c_str());
-      status = 1;
+      status = frontend::kExitFailed;
     }
   if (opts.maxLosses) {
     for (const std::string& line : TooManyLosses(runs, *opts.maxLosses)) {
       std::fprintf(stderr, "hoopsiege autoplay: %s (more than %d)\n", line.c_str(), *opts.maxLosses);
-      status = 1;
+      status = frontend::kExitFailed;
     }
   }
   return status;

@@ -10,8 +10,11 @@
 
 namespace hs::autoplay {
 
-// `args` are the arguments after "autoplay". Gives the exit status: 0; 1 when --max-losses was
-// passed over or a run failed; 2 for bad input.
+// `args` are the arguments after "autoplay". Gives the exit status (exit_status.h): 0; 1 when
+// --max-losses was passed over, a run failed (its save could not be written at its end, say) or an
+// output could not be written; 2 for bad input. A stop asked for by SIGINT or SIGTERM
+// (stop_signal.h) ends every run, waits for them and gives 1 with no table; the caller then ends
+// the process by the signal.
 int RunAutoplay(const std::vector<std::string>& args, const std::string& defaultContentDir);
 
 }  // namespace hs::autoplay

@@ -1,8 +1,13 @@
 #include "app/autoplay/autoplay_options.h"
 
-#include "platform/math/parse_number.h"
-
+#include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <utility>
+
+#include "app/common/cli_args.h"
+#include "app/common/exit_status.h"
+#include "platform/math/parse_number.h"
 
 namespace hs::autoplay {
 
@@ -29,44 +34,80 @@ std::optional<std::string> ParsePolicies(const std::string& v, std::vector<Polic
   return std::nullopt;
 }
 
+// The options that name a file or folder: an empty name is a missing value.
+bool IsFileName(std::string_view option) {
+  static constexpr std::string_view kNames[] = {"--csv", "--svg", "--runs-json", "--trace", "--content"};
+  return std::find(std::begin(kNames), std::end(kNames), option) != std::end(kNames);
+}
+
+// Two outputs on standard output would be one stream that neither reader could take apart.
+std::optional<std::string> OneOutputOnStdout(const AutoplayOptions& o) {
+  std::vector<std::string> onStdout;
+  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+      {"--csv", &o.csv}, {"--svg", &o.svg}, {"--runs-json", &o.runsJson}, {"--trace", &o.campaign.trace}};
+  for (const auto& [name, value] : outputs)
+    if (*value == "-") onStdout.emplace_back(name);
+  if (onStdout.size() < 2) return std::nullopt;
+  return onStdout[0] + " and " + onStdout[1] + " both write to standard output (-); give one of them a file";
+}
+
 }  // namespace
 
 const char* AutoplayUsage() noexcept {
-  return "usage: hoopsiege autoplay [options]\n"
-         "Plays the campaign headless with bot players that look at the screen and tap it, and prints a\n"
-         "table per level: attempts to win (median, worst), real play time, wall health left at a win, the\n"
-         "wave of each loss; then the random levels side by side and the cards dealt.\n"
-         "  --policy LIST       attentive, casual, idle, or a comma-separated list (default: all three)\n"
-         "  --levels N          levels to play from the save's level on (default 10)\n"
-         "  --runs N            runs per policy, with seeds S, S+1, ... (default 20)\n"
-         "  --seed S            the first seed (default 1)\n"
-         "  --attempts N        attempt cap per level; a level not won by then is given up (default 8)\n"
-         "  --stop-at-cap       end a run at the first level given up (default: go on from a save at the\n"
-         "                      next level, as if the player had been given one)\n"
-         "  --attempt-seconds S real seconds an attempt may last before it counts as stuck (default 900)\n"
-         "  --save-dir DIR      start every run from a copy of this save (default: a fresh save)\n"
-         "  --from-level N      start every run from a save at this 1-based level (default: a fresh save)\n"
-         "  --jobs N            runs side by side, one process each (default: one per core)\n"
-         "  --csv FILE          write the table as CSV\n"
-         "  --svg FILE          write a picture of attempts and wall health per level and policy\n"
-         "  --runs-json FILE    write every run (attempts, hands dealt) as JSON lines\n"
-         "  --max-losses N      exit with status 1 when any run lost a level more than N times\n"
-         "  --prefer WORDS      the card preference of the policies that pick by one: words of card names,\n"
-         "                      best first, comma-separated (default: see docs/autoplay.md)\n"
-         "  --trace FILE        write the game's trace, with the player's taps (one policy, one run)\n"
-         "  --dt SECONDS        real seconds per frame, 0 < dt <= 0.25 (default 1/60)\n"
-         "  --content DIR       the content folder (default: the one installed with the program)\n"
-         "  --quiet             no progress lines\n"
-         "  --help              show this text\n"
-         "See docs/autoplay.md for the policies and the columns.\n";
+  static const std::string text = std::string(
+      "usage: hoopsiege autoplay [options]\n"
+      "Plays the campaign headless with bot players that look at the screen and tap it, and prints a\n"
+      "table per level: attempts to win (median, worst), real play time, wall health left at a win, the\n"
+      "wave of each loss; then the random levels side by side and the cards dealt.\n"
+      "  --policy LIST       attentive, casual, idle, or a comma-separated list (default: all three)\n"
+      "  --levels N          levels to play from the save's level on (default 10)\n"
+      "  --runs N            runs per policy, with seeds S, S+1, ... (default 20)\n"
+      "  --seed S            the first seed (default 1)\n"
+      "  --attempts N        attempt cap per level; a level not won by then is given up (default 8)\n"
+      "  --stop-at-cap       end a run at the first level given up (default: go on from a save at the\n"
+      "                      next level, as if the player had been given one)\n"
+      "  --attempt-seconds S real seconds an attempt may last before it counts as stuck (default 900)\n"
+      "  --save-dir DIR      start every run from a copy of this save folder, which is never written\n"
+      "                      (default: a fresh save); one that cannot be read is bad input\n"
+      "  --from-level N      start every run from a save at this 1-based level (default: a fresh save)\n"
+      "  --jobs N            runs side by side, one process each (default: one per core)\n"
+      "  --csv FILE          write the table as CSV\n"
+      "  --svg FILE          write a picture of attempts and wall health per level and policy\n"
+      "  --runs-json FILE    write every run (attempts, hands dealt) as JSON lines\n"
+      "  --max-losses N      exit with status 1 when any run lost a level more than N times\n"
+      "  --prefer WORDS      the card preference of the policies that pick by one: words of card names,\n"
+      "                      best first, comma-separated (default: see docs/autoplay.md)\n"
+      "  --trace FILE        write the game's trace, with the player's taps (one policy, one run)\n"
+      "  --dt SECONDS        real seconds per frame, 0 < dt <= 0.25 (default 1/60)\n"
+      "  --content DIR       the content folder (default: the one installed with the program)\n"
+      "  --quiet             no progress lines\n"
+      "  --help, -h          show this text\n"
+      "Options take their value as --name VALUE or --name=VALUE; -- ends the options. A FILE of -\n"
+      "is standard output (for one of the four at most); the table then goes to standard error.\n"
+      "SIGINT or SIGTERM stops the runs (each removes its copy of the save) and prints no table.\n"
+      "See docs/autoplay.md for the policies and the columns.\n") + frontend::kExitStatusHelp;
+  return text.c_str();
 }
 
 std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const std::vector<std::string>& args) {
+  static constexpr frontend::OptionSpec kOptions[] = {
+      {"--help", false},          {"--quiet", false},      {"--stop-at-cap", false}, {"--policy", true},
+      {"--levels", true},         {"--runs", true},        {"--seed", true},         {"--attempts", true},
+      {"--attempt-seconds", true}, {"--save-dir", true},   {"--from-level", true},   {"--jobs", true},
+      {"--csv", true},            {"--svg", true},         {"--runs-json", true},    {"--max-losses", true},
+      {"--dt", true},             {"--content", true},     {"--trace", true},        {"--prefer", true}};
+  auto read = frontend::ReadCommandLine(args, kOptions);
+  if (auto* err = std::get_if<frontend::ArgError>(&read)) return AutoplayOptionError{err->message};
+  const frontend::ReadArgs& words = std::get<frontend::ReadArgs>(read);
+  if (!words.operands.empty())
+    return AutoplayOptionError{"unexpected argument '" + words.operands[0] +
+                               "' (hoopsiege autoplay takes options only; try --help)"};
   AutoplayOptions o;
   std::vector<std::string> preference;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
+  for (const frontend::ReadOption& opt : words.options) {
+    const std::string a(opt.name);
+    const std::string& v = opt.value;
+    if (a == "--help") {
       o.help = true;
       continue;
     }
@@ -78,17 +119,11 @@ std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const st
       o.campaign.stopAtGiveUp = true;
       continue;
     }
-    static constexpr std::string_view kValued[] = {
-        "--policy", "--levels", "--runs", "--seed", "--attempts", "--attempt-seconds", "--save-dir", "--from-level",
-        "--jobs", "--csv", "--svg", "--runs-json", "--max-losses", "--dt", "--content", "--trace", "--prefer"};
-    bool valued = false;
-    for (std::string_view k : kValued) valued = valued || a == k;
-    if (!valued) return AutoplayOptionError{"unknown option '" + a + "' (try --help)"};
-    if (i + 1 >= args.size()) return AutoplayOptionError{"option " + a + " needs a value"};
-    const std::string& v = args[++i];
     std::optional<std::string> error;
     int n = 0;
-    if (a == "--policy") {
+    if (v.empty() && IsFileName(a)) {
+      error = "option " + a + " needs a value";
+    } else if (a == "--policy") {
       error = ParsePolicies(v, o.policies);
     } else if (a == "--levels") {
       error = ParseBounded(a, v, 1, 1000, o.campaign.levels);
@@ -139,6 +174,7 @@ std::variant<AutoplayOptions, AutoplayOptionError> ParseAutoplayOptions(const st
   }
   if (o.campaign.fromSave && o.campaign.fromLevel)
     return AutoplayOptionError{"--save-dir and --from-level cannot be used together"};
+  if (std::optional<std::string> error = OneOutputOnStdout(o)) return AutoplayOptionError{*error};
   if (o.policies.empty()) o.policies = Policies();
   if (!preference.empty())
     for (Policy& p : o.policies)

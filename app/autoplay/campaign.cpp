@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "app/autoplay/bot_sight.h"
+#include "app/common/cli_output.h"
+#include "app/common/stop_signal.h"
 #include "game/content/field_content.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
@@ -252,21 +254,11 @@ RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const C
     if (!PrepareSave(options, save->path(), result.error)) return result;
   }
 
-  std::FILE* traceFile = nullptr;
-  if (options.trace) {
-    traceFile = std::fopen(options.trace->c_str(), "wb");
-    if (!traceFile) {
-      result.error = "cannot write '" + *options.trace + "'";
-      return result;
-    }
-  }
+  frontend::OutputFile trace("the trace");
+  if (!trace.Open(options.trace, result.error)) return result;
   Engine engine;
   engine.random().Seed(seed);
-  if (traceFile)
-    engine.trace().SetSink([traceFile](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), traceFile);
-      std::fputc('\n', traceFile);
-    });
+  if (trace.IsOpen()) engine.trace().SetSink([&trace](std::string_view line) { trace.WriteLine(line); });
   game::GameSetup setup;
   setup.content = content;
   setup.saveDir = save ? save->path() : std::string();
@@ -299,6 +291,10 @@ RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const C
       nextLook += kLookEvery;
     }
     if (!recorder.AfterFrame(fresh ? &view : nullptr, now)) break;
+    if (frontend::StopRequested()) {
+      result.error = std::string("stopped by ") + frontend::StopSignalName(frontend::StopSignal());
+      break;
+    }
     if (now > limit) {
       result.error = "the run went over its time limit";
       break;
@@ -308,7 +304,10 @@ RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const C
   result.taps = player.taps();
   result.misses = player.misses();
   engine.Shutdown();
-  if (traceFile) std::fclose(traceFile);
+  // The copy of a given save is thrown away, but a store that could not write it is a fault of the
+  // run all the same (the store has said what it lost); a fresh save lives in memory and cannot fail.
+  if (!engine.store().Close() && result.error.empty()) result.error = "the save could not be written at the end of the run";
+  if (std::string problem = trace.Close(); !problem.empty() && result.error.empty()) result.error = problem;
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return result;
 }

@@ -72,11 +72,13 @@ struct CampaignOptions {
   double dt = 1.0 / 60;            // real seconds per frame
   std::optional<std::string> fromSave;  // a save directory copied as the starting point
   std::optional<int> fromLevel;    // or a fresh save that starts at this level index
-  std::optional<std::string> trace;  // write the game's trace (and the player's taps) to this file
+  std::optional<std::string> trace;  // write the game's trace (and the player's taps) here; "-": stdout
 };
 
 // Plays one run. A fresh save lives in memory; a given one is copied to a temporary directory that
-// is removed afterwards, so the original is never written.
+// is removed afterwards, so the original is never written. A copy the store could not write at the
+// end, or a trace that could not be written whole, is the run's error. A stop asked for by SIGINT or
+// SIGTERM (stop_signal.h) ends the run after the frame it came in, with an error saying so.
 [[nodiscard]] RunResult PlayCampaign(std::shared_ptr<const game::GameContent> content, const CampaignOptions& options,
                                      const Policy& policy, uint64_t seed);
 

@@ -128,12 +128,13 @@ bool StartChild(const RunTask& task, size_t index, std::vector<Child>& running,
   return true;
 }
 
-// Reads what the children have written; gives the position of one whose pipe has closed (it has
-// handed its result back, or died), or none while all are still playing.
-std::optional<size_t> ReadChildren(std::vector<Child>& running) {
+// Reads what the children have written, waiting at most `timeoutMs` (-1: for ever); gives the
+// position of one whose pipe has closed (it has handed its result back, or died), or none while all
+// are still playing.
+std::optional<size_t> ReadChildren(std::vector<Child>& running, int timeoutMs) {
   std::vector<pollfd> polls;
   for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-  if (poll(polls.data(), polls.size(), -1) < 0) return std::nullopt;  // EINTR: look again
+  if (poll(polls.data(), polls.size(), timeoutMs) <= 0) return std::nullopt;  // EINTR, or time to look again
   for (size_t i = 0; i < running.size(); ++i) {
     if (polls[i].revents == 0) continue;
     char chunk[65536];
@@ -157,7 +158,8 @@ bool ExitedCleanly(pid_t pid) {
 
 std::vector<RunResult> PlayAll(const std::vector<RunTask>& tasks, int jobs,
                                const std::function<RunResult(const RunTask&)>& play,
-                               const std::function<void(const RunResult&)>& onDone) {
+                               const std::function<void(const RunResult&)>& onDone,
+                               const std::function<bool()>& stopRequested) {
   std::vector<RunResult> results(tasks.size());
   auto collect = [&](size_t i, const std::string& text, bool exitedCleanly) {
     RunResult r;
@@ -173,13 +175,26 @@ std::vector<RunResult> PlayAll(const std::vector<RunTask>& tasks, int jobs,
   // behind when the pool is stopped.
   std::vector<Child> running;
   size_t next = 0;
+  bool stopping = false;
+  // A signal that comes just before poll() would not wake it: with a stop to watch for, poll() is
+  // left every tenth of a second to look.
+  const int timeoutMs = stopRequested ? 100 : -1;
   while (next < tasks.size() || !running.empty()) {
+    if (!stopping && stopRequested && stopRequested()) {
+      stopping = true;
+      for (const Child& c : running) kill(c.pid, SIGTERM);
+      for (; next < tasks.size(); ++next) {
+        results[next].policy = std::string(tasks[next].policy.name);
+        results[next].seed = tasks[next].seed;
+        results[next].error = "not played: the runs were stopped";
+      }
+    }
     while (next < tasks.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
       if (!StartChild(tasks[next], next, running, play)) collect(next, "", false);
       ++next;
     }
     if (running.empty()) continue;
-    const std::optional<size_t> ended = ReadChildren(running);
+    const std::optional<size_t> ended = ReadChildren(running, timeoutMs);
     if (!ended) continue;
     Child child = std::move(running[*ended]);
     running.erase(running.begin() + static_cast<std::ptrdiff_t>(*ended));

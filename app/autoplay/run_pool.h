@@ -7,8 +7,8 @@
 // order the children finish in, so the report does not depend on scheduling.
 //
 // The pool makes no files, and its children die with it (Linux's parent-death signal): a pool
-// stopped by Ctrl-C, SIGTERM or even SIGKILL leaves nothing in the temporary folder and no run
-// playing on.
+// killed, even by SIGKILL, leaves no run playing on. A pool asked to stop (below) lets its children
+// end their runs first, so that each removes the copy of the save it played on.
 #pragma once
 
 #include <functional>
@@ -25,9 +25,14 @@ struct RunTask {
 };
 
 // Plays every task, `jobs` at a time; `onDone` is told of each finished run (for progress lines).
+// Once `stopRequested` says so (it is asked a few times a second), no further task starts, each
+// running child is sent SIGTERM (a child with the stop handlers of stop_signal.h ends its run as
+// its end would), and the pool waits for them all before it returns; the tasks never started come
+// back with an error saying so.
 [[nodiscard]] std::vector<RunResult> PlayAll(const std::vector<RunTask>& tasks, int jobs,
                                              const std::function<RunResult(const RunTask&)>& play,
-                                             const std::function<void(const RunResult&)>& onDone);
+                                             const std::function<void(const RunResult&)>& onDone,
+                                             const std::function<bool()>& stopRequested = {});
 
 // The result as one JSON document and back (the children's hand-over; also `--runs-json`).
 [[nodiscard]] std::string ResultToJson(const RunResult& r);

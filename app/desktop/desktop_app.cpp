@@ -20,6 +20,7 @@
 #include "app/common/dynamic_resolution.h"
 #include "app/common/icon_art.h"
 #include "app/common/pictures_dir.h"
+#include "app/common/stop_signal.h"
 #include "app/desktop/desktop_options.h"
 #include "app/shell/deferred_audio.h"
 #include "app/shell/shell.h"
@@ -365,7 +366,7 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
   int status = 0;
   // `--seconds` closes the window after that much wall-clock time: a smoke test of the real loop.
   auto timeIsUp = [&] { return o.seconds && std::chrono::duration<double>(clock::now() - opened).count() >= *o.seconds; };
-  while (!glfwWindowShouldClose(window) && !engine.quitRequested() && !timeIsUp()) {
+  while (!glfwWindowShouldClose(window) && !engine.quitRequested() && !timeIsUp() && !frontend::StopRequested()) {
     if (shell.paused()) glfwWaitEventsTimeout(0.1);  // paused: no busy loop, a few redraws a second
     else glfwPollEvents();
 
@@ -452,12 +453,6 @@ int RunWindow(const DesktopOptions& o, const Loaded& assets, const char* version
 
 // ---- scripted runs ------------------------------------------------------------------------------
 
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Every HUD graphic drawn in this frame, in draw order, with its rectangle in image pixels.
 bool WriteLayout(Engine& engine, const std::string& path, float scale, float left, float top) {
   nlohmann::json out = nlohmann::json::array();
@@ -488,9 +483,9 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   std::vector<sim::ScriptAction> actions;
   sim::ReplaySetup replay;
   if (o.script) {
-    auto text = ReadText(*o.script);
-    if (!text) return Fail("cannot read script '" + *o.script + "'", 2);
-    auto parsed = sim::ParseScript(*text, *o.script);
+    auto text = sim::ReadScriptText(*o.script);  // "-": standard input
+    if (auto* err = std::get_if<sim::ScriptError>(&text)) return Fail(err->message, 2);
+    auto parsed = sim::ParseScript(std::get<std::string>(text), *o.script);
     if (auto* err = std::get_if<sim::ScriptError>(&parsed)) return Fail("bad script: " + err->message, 2);
     actions = std::get<std::vector<sim::ScriptAction>>(std::move(parsed));
     auto taken = sim::TakeReplaySetup(actions, *o.script);
@@ -552,7 +547,7 @@ int RunScripted(const DesktopOptions& o, const Loaded& assets) {
   }
   std::vector<double> drawTimes;
   double now = 0;
-  for (; frame < lastFrame && !engine.quitRequested(); ++frame) {
+  for (; frame < lastFrame && !engine.quitRequested() && !frontend::StopRequested(); ++frame) {
     const auto start = std::chrono::steady_clock::now();
     const float dt = replay.HasFrames() ? replay.frameTimes[static_cast<size_t>(frame)] : static_cast<float>(kDt);
     feed.Feed(engine, now, frame + 1);

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string_view>
 
+#include "app/common/cli_output.h"
+#include "app/common/exit_status.h"
+#include "app/common/save_dir_check.h"
+#include "app/common/stop_signal.h"
 #include "app/sim/fresh_save_dir.h"
 #include "app/sim/outcome.h"
 #include "app/sim/script.h"
@@ -24,59 +28,9 @@ namespace hs::sim {
 
 namespace {
 
-// An output stream that is a file, standard output, or nothing. Every write is checked and so is
-// the close, so that a full disk or /dev/full makes the run fail instead of leaving a short file.
-class Output {
- public:
-  explicit Output(const char* what) : what_(what) {}
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-  ~Output() { (void)Close(); }
-
-  bool Open(const std::optional<std::string>& name, std::string& error) {
-    if (!name) return true;
-    name_ = *name;
-    if (*name == "-") {
-      file_ = stdout;
-      return true;
-    }
-    file_ = std::fopen(name->c_str(), "wb");
-    owned_ = file_ != nullptr;
-    if (!file_) error = "cannot write the " + std::string(what_) + " to '" + *name + "' (" + std::strerror(errno) + ")";
-    return file_ != nullptr;
-  }
-  [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
-  void WriteLine(std::string_view line) {
-    if (error_ != 0) return;
-    errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
-      error_ = errno ? errno : EIO;
-  }
-  // Flushes and closes; gives "" or what went wrong with every write so far.
-  [[nodiscard]] std::string Close() {
-    if (!file_) return problem_;
-    errno = 0;
-    if (std::fflush(file_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
-    if (owned_ && std::fclose(file_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
-    file_ = nullptr;
-    if (error_ != 0) {
-      problem_ = "cannot write the " + std::string(what_) + " to '" + name_ + "' (" + std::strerror(error_) + ")";
-    }
-    return problem_;
-  }
-
- private:
-  const char* what_;
-  std::string name_;
-  std::FILE* file_ = nullptr;
-  bool owned_ = false;
-  int error_ = 0;
-  std::string problem_;
-};
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hoopsiege sim: %s\n", message.c_str());
-  return 2;
+  return frontend::kExitBadInput;
 }
 
 // Says whether the replay ended as its recording did; 1 when it did not.
@@ -88,7 +42,7 @@ int ReportReplay(const std::string& recorded, const std::string& replayed) {
   }
   std::fprintf(stderr, "hoopsiege sim: the replay ended otherwise than the recording:\n");
   for (const std::string& d : differences) std::fprintf(stderr, "  %s\n", d.c_str());
-  return 1;
+  return frontend::kExitFailed;
 }
 
 // A recording cut short (a crash, a copy taken mid-game by hand) has no quit line with the outcome
@@ -115,8 +69,8 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   if (auto* err = std::get_if<OptionError>(&parsed)) return Fail(err->message);
   const SimOptions opts = std::get<SimOptions>(parsed);
   if (opts.help) {
-    std::fputs(SimUsage(), stdout);
-    return 0;
+    std::fputs(SimUsage(), stdout);  // checked with the rest of standard output at the end
+    return frontend::kExitDone;
   }
 
   // Everything that can be wrong with the input is found before the save directory is touched.
@@ -140,9 +94,15 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   if (replay.seed && opts.seedGiven) return Fail("the script sets its own seed; leave out --seed");
   if (replay.HasFrames() && opts.dtGiven) return Fail("the script gives the time of each frame; leave out --dt");
 
+  // A folder named on the command line is checked last of the input: the check makes it when missing.
+  if (opts.saveDir) {
+    if (std::string why = frontend::CheckSaveDir(*opts.saveDir, frontend::SaveDirUse::ReadWrite); !why.empty())
+      return Fail(why);
+  }
+
   std::string error;
-  Output trace("trace");
-  Output dump("dump");
+  frontend::OutputFile trace("the trace");
+  frontend::OutputFile dump("the dump");
   if (!trace.Open(opts.trace, error) || !dump.Open(opts.dump, error)) return Fail(error);
 
   // Only made when no directory is given; it goes when this function returns.
@@ -150,6 +110,7 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   if (!opts.saveDir) fresh.emplace("hoopsiege-sim");
   const std::string saveDir = opts.saveDir ? *opts.saveDir : fresh->path();
   if (saveDir.empty()) return Fail("cannot make a temporary save directory");
+
   if (replay.save) {
     if (std::string why = WriteStartingSave(saveDir, *replay.save); !why.empty()) return Fail(why);
   }
@@ -170,7 +131,8 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   const float fixedDt = static_cast<float>(opts.dt);
   const auto frames = static_cast<int64_t>(replay.frameTimes.size());
   double now = 0;
-  for (int64_t frame = 1; !engine.quitRequested(); ++frame) {
+  // SIGINT and SIGTERM end the run here, and it ends as any run does: dump, shut down, save closed.
+  for (int64_t frame = 1; !engine.quitRequested() && !frontend::StopRequested(); ++frame) {
     if (replay.HasFrames() && frame > frames) break;
     if (now >= limit - 1e-9) break;
     const float dt = replay.HasFrames() ? replay.frameTimes[static_cast<size_t>(frame - 1)] : fixedDt;
@@ -182,19 +144,21 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   }
 
   if (dump.IsOpen()) dump.WriteLine(DumpState(engine));
-  int status = 0;
-  if (!replay.outcome.empty()) status = ReportReplay(replay.outcome, DescribeOutcome(engine, analytics));
-  else if (replay.IsRecording()) status = ReportUnchecked();
+  int status = frontend::kExitDone;
+  // A replay stopped by a signal was not played to its end: there is nothing to compare.
+  const bool played = !frontend::StopRequested();
+  if (played && !replay.outcome.empty()) status = ReportReplay(replay.outcome, DescribeOutcome(engine, analytics));
+  else if (played && replay.IsRecording()) status = ReportUnchecked();
   engine.Shutdown();
   // A save the disk still refuses at the end is lost; the store has said so, the status says it too.
   const bool saved = engine.store().Close();
-  for (Output* out : {&trace, &dump}) {
+  for (frontend::OutputFile* out : {&trace, &dump}) {
     if (std::string problem = out->Close(); !problem.empty()) {
       std::fprintf(stderr, "hoopsiege sim: %s\n", problem.c_str());
-      return 1;
+      return frontend::kExitFailed;
     }
   }
-  return saved ? status : 1;
+  return saved ? status : frontend::kExitFailed;
 }
 
 }  // namespace hs::sim

@@ -2,7 +2,8 @@
 # scripted_temp_dir.sh PROGRAM OUT_DIR: a scripted desktop run (drawn offscreen; under Xvfb when
 # there is no display) leaves nothing in the temporary directory: the save folder it makes when it
 # is given none goes when it ends, also when it ends in failure. A folder it is given is the
-# player's: it is used and kept, and no temporary one is made.
+# player's: it is used and kept, and no temporary one is made. A script given as - is read from
+# standard input.
 #
 #   tests/render/screenshot/with_display.sh tests/app/scripted_temp_dir.sh build/debug/app/hoopsiege OUT
 set -euo pipefail
@@ -37,4 +38,10 @@ left_behind "a run that failed"
 run --save-dir "$out/saves" >"$out/given.log" 2>&1 || fail "the run with --save-dir failed: $(cat "$out/given.log")"
 [ -s "$out/saves/save.json" ] || fail "the given folder holds no save"
 left_behind "a run with --save-dir"
+# The script from standard input ("-"), as the headless program reads one: it plays as from a file.
+TMPDIR="$out/tmp" "$program" --script - --seconds 2.5 --save-dir "$out/stdin-save" <"$out/win.jsonl" >"$out/stdin.log" 2>&1 ||
+  fail "the run with --script - failed: $(cat "$out/stdin.log")"
+cmp -s "$out/saves/save.json" "$out/stdin-save/save.json" ||
+  fail "the script read from standard input did not play as from its file: $(cat "$out/stdin-save/save.json")"
+left_behind "a run with --script -"
 echo "scripted_temp_dir: nothing left behind"

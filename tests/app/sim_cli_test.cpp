@@ -45,7 +45,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--save-dir", ""}, "--save-dir"},
                       // A frame time so small that no run would ever end.
                       BadOption{{"--dt", "1e-300"}, "--dt: '1e-300' is not a number of seconds in [0.0001, 0.25]"},
-                      BadOption{{"--dt", "0.00009"}, "--dt: '0.00009'"}));
+                      BadOption{{"--dt", "0.00009"}, "--dt: '0.00009'"},
+                      BadOption{{"--seed=x"}, "--seed: 'x' is not a whole number"},
+                      BadOption{{"--trace="}, "option --trace needs a value"},
+                      BadOption{{"--help=1"}, "option --help takes no value"},
+                      BadOption{{"extra"}, "unexpected argument 'extra' (hoopsiege sim takes options only"},
+                      BadOption{{"--", "--seed", "1"}, "unexpected argument '--seed'"}));
+
+TEST(SimOptions, TakesValuesAfterAnEqualsSignAndStopsAtTheEndOfOptions) {
+  auto r = ParseSimOptions({"--save-dir=/tmp/x", "--seed=42", "--trace=-", "--script", "-", "--"});
+  ASSERT_TRUE(std::holds_alternative<SimOptions>(r)) << std::get<OptionError>(r).message;
+  const SimOptions& o = std::get<SimOptions>(r);
+  EXPECT_EQ(o.saveDir, "/tmp/x");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.trace, "-");
+  EXPECT_EQ(o.script, "-");
+}
 
 TEST(SimOptions, TheFrameTimeBoundsThemselvesAreAccepted) {
   for (const char* dt : {"0.0001", "0.25"}) {

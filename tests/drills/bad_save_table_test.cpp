@@ -2,7 +2,9 @@
 // message, the bad file kept (moved aside whole, bytes, kind and mode), the old good save untouched
 // where there was one, and the game playing on (the level scene reached and play started). Where the
 // run's own changes could never be written, the end of the run says so in a second line and the
-// exit status is 1: the player must not be told by silence that their progress was kept.
+// exit status is 1: the player must not be told by silence that their progress was kept. A folder
+// named with --save-dir that the program may not write into at all (read-only, no write permission)
+// is bad input instead: one line naming it, exit status 2, and nothing run or changed.
 //
 // Some places need powers a test may not have: mounting a tiny or read-only tmpfs, marking a file
 // immutable, or (as root) giving up the power to read and write any file. Each such row tries first
@@ -193,6 +195,7 @@ enum class Expect {
   Untouched,    // the save is good but is not written: it stays as it was, and play uses it
   LostAtClose,  // as Untouched, but the writes were tried and failed, so the run's changes are lost
   Saved,        // the save is good and saved as always: the fault is beside it in the folder
+  Refused,      // a --save-dir the program may not write into is bad input: nothing runs, nothing changes
 };
 
 struct Row {
@@ -231,6 +234,16 @@ TEST_P(BadSaveTable, OneMessageNothingLostAndPlayGoesOn) {
 
   const Outcome run = Play(dir, tmp.path(), row.weak);
 
+  if (row.expect == Expect::Refused) {
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), 1u) << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(run.lines[0].rfind(std::string(row.from) + "--save-dir: cannot use '" + dir.string() + "'", 0), 0u)
+        << run.lines[0];
+    for (const char* part : row.message) EXPECT_NE(run.lines[0].find(part), std::string::npos) << run.lines[0];
+    EXPECT_FALSE(run.dump.is_object()) << "nothing was run";
+    EXPECT_EQ(Snapshot(places.save()), before) << "the good save is untouched";
+    return;
+  }
   const bool lost = row.expect == Expect::LostAtClose;
   EXPECT_EQ(run.status, lost ? 1 : 0);
   // One line in all (and the one at the end for a loss). Where the folder itself cannot be written
@@ -332,20 +345,21 @@ INSTANTIATE_TEST_SUITE_P(
               return std::string();
             },
             {"save.lock is a symbolic link, not a regular file", "plays on without saving"}},
-        Row{"readOnlyFileSystem", Expect::Untouched,
+        // A folder named with --save-dir that cannot be written is refused before the game starts.
+        Row{"readOnlyFileSystem", Expect::Refused,
             [](Places& p) {
               if (std::string why = p.MountTmpfs(256); !why.empty()) return why;
               WriteText(p.save(), kGoodSave);
               return p.RemountReadOnly();
             },
-            {"Read-only file system", "plays on without saving"}},
+            {"as the save folder (Read-only file system)"}, /*weak=*/false, "hoopsiege sim: "},
         Row{"immutableFile", Expect::LostAtClose,
             [](Places& p) {
               WriteText(p.save(), kGoodSave);
               return p.MakeImmutable(p.save());
             },
             {"could not save", "Operation not permitted"}},
-        Row{"unwritableFolder", Expect::LostAtClose,
+        Row{"unwritableFolder", Expect::Refused,
             [](Places& p) {
               WriteText(p.save(), kGoodSave);
               WriteText(p.dir() / "save.lock", "");
@@ -353,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
               p.OnUndo([d = p.dir()] { ::chmod(d.c_str(), 0755); });
               return std::string();
             },
-            {"could not save", "Permission denied"}, /*weak=*/true},
+            {"as the save folder (Permission denied)"}, /*weak=*/true, "hoopsiege sim: "},
         // The save's folder is fine, but the analytics log's file cannot be opened: its own line.
         Row{"analyticsLogIsAFolder", Expect::Saved,
             [](Places& p) {

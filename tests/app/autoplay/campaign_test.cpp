@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "app/autoplay/campaign.h"
 #include "app/autoplay/run_pool.h"
 #include "platform/store/kv_store.h"
+#include "tests/platform/store/syscall_seam.h"
 #include "tests/platform/store/temp_dir.h"
 
 namespace hs::autoplay {
@@ -99,6 +102,30 @@ TEST(Campaign, AGivenSaveIsPlayedFromACopyAndNeverWritten) {
   EXPECT_EQ(r.attempts[0].level, 2);
   EXPECT_EQ(r.attempts[0].levelName, "Level 3 Rooftop");
   EXPECT_EQ(snapshot(), before);
+}
+
+// A run on a copy of a save whose writes all fail (a full disk): the store says what it lost as it
+// closes, and the run is failed for it instead of passing for a clean one.
+TEST(Campaign, ASaveThatCannotBeWrittenAtTheEndFailsTheRun) {
+  const auto content = Content();
+  const test::TempDir saves;
+  const std::filesystem::path dir = saves.path() / "full-disk";
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetInt("level", 1);
+    store.SetInt("FirstAttemp", 1);
+  }
+  CampaignOptions o;
+  o.levels = 1;
+  o.attemptSeconds = 20;
+  o.fromSave = dir.string();
+  test::SyscallSeam seam;
+  seam.FailFileSyncs(1 << 30, ENOSPC);
+  const RunResult r = PlayCampaign(content, o, *FindPolicy("attentive"), 1);
+  EXPECT_EQ(r.error, "the save could not be written at the end of the run");
+  EXPECT_EQ(r.attempts.size(), 1u) << "the run was played";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RunPool, ResultsComeBackInTheOrderOfTheTasksAndAFailedChildIsReported) {

@@ -79,7 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{{"--save-dir", "s", "--from-level", "2"}, "--save-dir and --from-level cannot be used together"},
         BadOption{{"--trace", "t.jsonl"}, "--trace needs one policy and one run (--policy NAME --runs 1)"},
         BadOption{{"--trace", "t.jsonl", "--policy", "idle"},
-                  "--trace needs one policy and one run (--policy NAME --runs 1)"}));
+                  "--trace needs one policy and one run (--policy NAME --runs 1)"},
+        BadOption{{"--quiet=yes"}, "option --quiet takes no value (given '--quiet=yes')"},
+        BadOption{{"--csv="}, "option --csv needs a value"},
+        BadOption{{"--runs=0"}, "--runs: '0' is not a whole number from 1 to 100000"},
+        BadOption{{"--", "--quiet"}, "unexpected argument '--quiet' (hoopsiege autoplay takes options only; try --help)"},
+        BadOption{{"--csv", "-", "--runs-json=-"},
+                  "--csv and --runs-json both write to standard output (-); give one of them a file"},
+        BadOption{{"--svg", "-", "--trace", "-", "--policy", "idle", "--runs", "1"},
+                  "--svg and --trace both write to standard output (-); give one of them a file"}));
+
+TEST(AutoplayOptions, TakesValuesAfterAnEqualsSignAndOneOutputOnStandardOutput) {
+  auto r = ParseAutoplayOptions({"--policy=idle", "--runs=1", "--csv=-", "--trace", "t.jsonl", "--"});
+  ASSERT_TRUE(std::holds_alternative<AutoplayOptions>(r)) << std::get<AutoplayOptionError>(r).message;
+  const AutoplayOptions& o = std::get<AutoplayOptions>(r);
+  EXPECT_EQ(o.policies.size(), 1u);
+  EXPECT_EQ(o.runs, 1);
+  EXPECT_EQ(o.csv, "-");
+  EXPECT_EQ(o.campaign.trace, "t.jsonl");
+}
 
 }  // namespace
 }  // namespace hs::autoplay

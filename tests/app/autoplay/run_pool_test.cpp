@@ -77,6 +77,48 @@ TEST_P(RunPoolStopped, LeavesNoFilesAndNoRunsBehind) {
   EXPECT_TRUE(left.empty()) << "left in the temporary folder: " << left.front();
 }
 
+// A child that ends its run when SIGTERM comes, as one with the stop handlers does.
+volatile sig_atomic_t gTermSeen = 0;
+extern "C" void OnTerm(int) { gTermSeen = 1; }
+
+TEST(RunPool, AskedToStopItEndsTheRunsUnderWayAndStartsNoMore) {
+  int started[2];
+  ASSERT_EQ(pipe(started), 0);
+  std::vector<RunTask> tasks;
+  for (uint64_t seed = 1; seed <= 4; ++seed) tasks.push_back({*FindPolicy("idle"), seed});
+  int seen = 0;
+  const auto results = PlayAll(
+      tasks, 2,
+      [&](const RunTask& t) {
+        struct sigaction action {};
+        action.sa_handler = OnTerm;
+        sigaction(SIGTERM, &action, nullptr);
+        (void)!write(started[1], "x", 1);
+        while (!gTermSeen) pause();
+        RunResult r;
+        r.seed = t.seed;
+        r.error = "ended by the stop";
+        return r;
+      },
+      nullptr,
+      [&] {  // the stop comes once both runs under way have said they started
+        pollfd p{started[0], POLLIN, 0};
+        char c;
+        while (seen < 2 && poll(&p, 1, 0) == 1 && read(started[0], &c, 1) == 1) ++seen;
+        return seen == 2;
+      });
+  close(started[0]);
+  close(started[1]);
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[0].error, "ended by the stop");
+  EXPECT_EQ(results[1].error, "ended by the stop");
+  for (size_t i : {2u, 3u}) {
+    EXPECT_EQ(results[i].error, "not played: the runs were stopped");
+    EXPECT_EQ(results[i].seed, i + 1);
+    EXPECT_EQ(results[i].policy, "idle");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BySignal, RunPoolStopped, ::testing::Values(SIGINT, SIGTERM),
                          [](const ::testing::TestParamInfo<int>& p) { return p.param == SIGINT ? "SIGINT" : "SIGTERM"; });
 
