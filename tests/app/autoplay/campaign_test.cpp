@@ -125,7 +125,6 @@ TEST(Campaign, ASaveThatCannotBeWrittenAtTheEndFailsTheRun) {
   const RunResult r = PlayCampaign(content, o, *FindPolicy("attentive"), 1);
   EXPECT_EQ(r.error, "the save could not be written at the end of the run");
   EXPECT_EQ(r.attempts.size(), 1u) << "the run was played";
-  std::filesystem::remove_all(dir);
 }
 
 TEST(RunPool, ResultsComeBackInTheOrderOfTheTasksAndAFailedChildIsReported) {
