@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace hs::sim {
+#include "app/sim/replay_check.h"  // kUncheckedReplay
 
-// The exit status of a replayed recording whose outcome could not be checked (below).
-inline constexpr int kUncheckedReplay = 3;
+namespace hs::sim {
 
 // `args` are the arguments after "sim"; `defaultContentDir` is the content folder used without
 // --content. Gives the process exit status:
@@ -19,7 +18,8 @@ inline constexpr int kUncheckedReplay = 3;
 //   1  the trace or the dump could not be written whole, or a replay ended otherwise than recorded
 //   2  bad input (an option, the script, the content, the save directory): nothing was run
 //   3  a recording without its outcome (cut short before its quit line) was replayed: the trace and
-//      dump are written, but nothing says the replay ended as the game did
+//      dump are written, but nothing says the replay ended as the game did (kUncheckedReplay,
+//      replay_check.h, as for the desktop's replays)
 int RunSim(const std::vector<std::string>& args, const std::string& defaultContentDir);
 
 }  // namespace hs::sim
