@@ -23,8 +23,6 @@ namespace hs::frontend {
 
 inline constexpr float kGameAspect = 9.0f / 16.0f;  // portrait, width over height
 
-enum class ScreenFit { Letterbox, Column };
-
 // The largest 9:16 rectangle centred in a surface of that size: the rest is the letterbox.
 [[nodiscard]] inline render::Viewport Letterbox(int width, int height) noexcept {
   render::Viewport v;
@@ -40,14 +38,15 @@ enum class ScreenFit { Letterbox, Column };
   return v;
 }
 
-// A surface wider than 9:16 gets a centred 9:16 column; a taller one is the game's whole screen.
+// A surface wider than 9:16 gets a centred 9:16 column (as Letterbox gives it); a taller one is
+// the game's whole screen.
 [[nodiscard]] inline render::Viewport Column(int width, int height) noexcept {
-  if (static_cast<float>(width) / static_cast<float>(std::max(height, 1)) <= kGameAspect) return {0, 0, width, height};
-  return Letterbox(width, height);
-}
-
-[[nodiscard]] inline render::Viewport Fit(ScreenFit fit, int width, int height) noexcept {
-  return fit == ScreenFit::Letterbox ? Letterbox(width, height) : Column(width, height);
+  render::Viewport v{0, 0, width, height};
+  if (static_cast<float>(width) / static_cast<float>(std::max(height, 1)) > kGameAspect) {
+    v.width = static_cast<int>(static_cast<float>(height) * kGameAspect + 0.5f);  // at least 1
+    v.x = (width - v.width) / 2;
+  }
+  return v;
 }
 
 // The game area's top edge in surface pixels counted from the top (GL counts from the bottom).

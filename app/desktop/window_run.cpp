@@ -141,7 +141,7 @@ void WindowLoop::GatherInput() {
   else glfwPollEvents();
   int fw = 1, fh = 1;
   glfwGetFramebufferSize(window_, &fw, &fh);
-  session_.SetSurface(fw, fh);
+  session_.SetSurface(fw, fh, frontend::Letterbox(fw, fh));  // a portrait window, letter-boxed to 9:16
 }
 
 // Draws the frame (with the frame-rate line when F3 shows it) and gives the draw's milliseconds.
@@ -190,11 +190,10 @@ void WindowLoop::Pace(clock::time_point frameStart, int swapInterval) const {
 
 shell::SessionSetup WindowSession(const DesktopAssets& assets, const std::string& saveDir) {
   shell::SessionSetup setup;
-  setup.content = assets.content;
-  setup.saveDir = saveDir;
+  setup.game.content = assets.content;
+  setup.game.saveDir = saveDir;
   setup.seed = static_cast<uint64_t>(clock::now().time_since_epoch().count());
   setup.shell.canQuit = true;
-  setup.fit = frontend::ScreenFit::Letterbox;  // a portrait window, letter-boxed to 9:16
   return setup;
 }
 
@@ -222,7 +221,7 @@ int PlayInWindow(GLFWwindow* window, shell::GameSession& session, const DesktopO
   if (o.fullscreen) ToggleFullscreen(window, state);
   int fw = 1, fh = 1;
   glfwGetFramebufferSize(window, &fw, &fh);
-  session.SetSurface(fw, fh);
+  session.SetSurface(fw, fh, frontend::Letterbox(fw, fh));
   if (record)
     shell.StartRecording([record](std::string_view lines) { return record->Write(lines); },
                          std::string("hoopsiege ") + version + " (desktop)", session.seed());

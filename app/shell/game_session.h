@@ -9,9 +9,9 @@
 //     Mixer over a DeferredAudioBackend, silent until AttachSound hands it the device: the desktop
 //     opens its device after the first frame, the browser inside the "Tap to play" gesture), and
 //     the shell (its music is the content's);
-//   - the screen: the game's 9:16 area on the surface (screen_fit.h: the desktop letterboxes, the
-//     browser fills a tall phone), which the shell is told, and the mapping between a surface's
-//     pixels and the game's screen;
+//   - the screen: the front end says how large its surface is and where the game's 9:16 area
+//     stands on it (screen_fit.h: the desktop letterboxes, the browser fills a tall phone); the
+//     session tells the shell and maps between a surface's pixels and the game's screen;
 //   - input: Handle takes every event of every device and routes it through the shell, which
 //     takes its own and passes the rest to the game (input_event.h says where a new device plugs in);
 //   - the frame: Step runs the shell's frame (which steps the engine unless paused) and sets the
@@ -32,51 +32,53 @@
 #include "app/shell/deferred_audio.h"
 #include "app/shell/input_event.h"
 #include "app/shell/shell.h"
+#include "game/scenes/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
-
-namespace hs::game {
-struct GameContent;
-}
 
 namespace hs::shell {
 
 struct SessionSetup {
-  std::shared_ptr<const game::GameContent> content;
-  std::string saveDir;
+  game::GameSetup game;  // the content and the save folder; the session gives it its audio back end
   uint64_t seed = 0;
-  ShellOptions shell;  // its music is taken from the content
-  frontend::ScreenFit fit = frontend::ScreenFit::Letterbox;
+  ShellOptions shell;    // its music is taken from the content
 };
 
 class GameSession {
  public:
-  GameSession(std::unique_ptr<render::Renderer> renderer, SessionSetup setup);
+  GameSession(std::unique_ptr<render::Renderer> renderer, SessionSetup&& setup);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
   [[nodiscard]] Engine& engine() noexcept { return engine_; }
-  [[nodiscard]] Shell& shell() noexcept { return *shell_; }
+  [[nodiscard]] Shell& shell() noexcept { return shell_; }
   [[nodiscard]] render::Renderer& renderer() noexcept { return *renderer_; }
   [[nodiscard]] uint64_t seed() const noexcept { return seed_; }
 
   // ---- input ------------------------------------------------------------------------------------
-  void Handle(const InputEvent& event) { shell_->Handle(event); }
+  void Handle(const InputEvent& event) { shell_.Handle(event); }
 
   // ---- sound ------------------------------------------------------------------------------------
   // The real back end from now on; null: silence (the front end has said why).
-  void AttachSound(std::unique_ptr<AudioBackend> backend);
-  [[nodiscard]] bool soundAttached() const noexcept { return audio_ && audio_->attached(); }
-  // The volume of everything (the browser silences a hidden page this way).
-  void SetSoundVolume(float volume) {
-    if (audio_) audio_->SetMasterVolume(volume);
+  void AttachSound(std::unique_ptr<AudioBackend> backend) {
+    if (!backend) backend = std::make_unique<NullAudioBackend>();
+    audio_->Attach(std::move(backend));
   }
-  [[nodiscard]] Mixer* mixer() const noexcept { return mixer_; }
+  [[nodiscard]] bool soundAttached() const noexcept { return audio_->attached(); }
+  // The volume of everything (the browser silences a hidden page this way).
+  void SetSoundVolume(float volume) { audio_->SetMasterVolume(volume); }
+  [[nodiscard]] Mixer& mixer() const noexcept { return *mixer_; }
 
   // ---- the surface ------------------------------------------------------------------------------
-  // The surface's size in pixels: the game's area is fitted into it and the shell told its size.
-  void SetSurface(int width, int height);
+  // The surface's size in pixels, and the game's area on it (frontend::Letterbox or Column); the
+  // shell is told the area's size.
+  void SetSurface(int width, int height, const render::Viewport& area) {
+    surfaceWidth_ = width;
+    surfaceHeight_ = height;
+    area_ = area;
+    shell_.SetScreenSize(area.width, area.height);
+  }
   [[nodiscard]] const render::Viewport& area() const noexcept { return area_; }
   [[nodiscard]] int surfaceWidth() const noexcept { return surfaceWidth_; }
   [[nodiscard]] int surfaceHeight() const noexcept { return surfaceHeight_; }
@@ -96,7 +98,15 @@ class GameSession {
   // One frame of `dt` seconds: the shell's frame, and the render scale for the next draw. `shown`
   // false (a hidden page) runs nothing. Gives true when the game ran (was shown and not paused):
   // only such frames say what the scene costs to draw.
-  bool Step(double dt, bool shown = true);
+  bool Step(double dt, bool shown = true) {
+    // While paused the shell does not step the engine at all: timers, waves and tweens hold.
+    const bool running = shown && !shell_.paused();
+    if (shown) shell_.Frame(static_cast<float>(dt));
+    // Paused frames are slow on purpose: they say nothing of the scene's cost.
+    const float dynamic = running ? dynamic_.OnFrame(dt * 1000.0) : dynamic_.scale();
+    renderer_->SetRenderScale(fixedScale_ > 0 ? fixedScale_ : dynamic * scaleCap_);
+    return running;
+  }
   void Draw() { renderer_->Render(engine_, area_, surfaceWidth_, surfaceHeight_); }
 
   // The end of the session: the engine shut down and the save store closed. False when the store
@@ -104,13 +114,17 @@ class GameSession {
   [[nodiscard]] bool Close();
 
  private:
+  // Seeds the engine and installs the game on it; gives the game's mixer.
+  Mixer* Install(game::GameSetup& game);
+
   Engine engine_;
   uint64_t seed_;
-  DeferredAudioBackend* audio_ = nullptr;  // owned by the mixer, which the engine's audio owns
+  // Set while the game is installed (Install, before the shell is made, so declared before it);
+  // owned by the engine's audio system, the stand-in by the mixer.
+  DeferredAudioBackend* audio_ = nullptr;
   Mixer* mixer_ = nullptr;
-  std::unique_ptr<Shell> shell_;
+  Shell shell_;  // made once the game is installed (Install), whose mixer it switches
   std::unique_ptr<render::Renderer> renderer_;
-  frontend::ScreenFit fit_;
   render::Viewport area_;
   int surfaceWidth_ = 1, surfaceHeight_ = 1;
   frontend::DynamicResolution dynamic_;

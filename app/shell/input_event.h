@@ -29,15 +29,15 @@ struct InputEvent {
     KeyUp,
     FocusLost,    // the window lost focus or was minimised; the page was hidden or covered
   };
-  Kind kind = Kind::PointerMove;
   Vec2 position{};        // pointer kinds: a pixel of the game's screen (top-left origin)
+  Kind kind = Kind::PointerMove;
   Key key = Key::Count;   // key kinds
 
-  [[nodiscard]] static InputEvent Pointer(Kind kind, Vec2 position) noexcept { return {kind, position, Key::Count}; }
+  [[nodiscard]] static InputEvent Pointer(Kind kind, Vec2 position) noexcept { return {position, kind, Key::Count}; }
   [[nodiscard]] static InputEvent KeyEvent(Key key, bool down) noexcept {
-    return {down ? Kind::KeyDown : Kind::KeyUp, {}, key};
+    return {{}, down ? Kind::KeyDown : Kind::KeyUp, key};
   }
-  [[nodiscard]] static InputEvent Focus() noexcept { return {Kind::FocusLost, {}, Key::Count}; }
+  [[nodiscard]] static InputEvent Focus() noexcept { return {{}, Kind::FocusLost, Key::Count}; }
 };
 
 }  // namespace hs::shell

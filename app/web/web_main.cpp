@@ -104,10 +104,13 @@ struct DeviceSave {
   uint64_t onDevice = 0;    // the store's changes that IndexedDB holds
 };
 
+// The game and the page's state around it. Made once, when the save is in (hs_start), and kept
+// for the page's life.
 struct App {
-  std::unique_ptr<hs::shell::GameSession> session;
+  App(std::unique_ptr<hs::render::Renderer> renderer, hs::shell::SessionSetup&& setup)
+      : session(std::move(renderer), std::move(setup)) {}
+  hs::shell::GameSession session;
   hs::shell::FramePacer pacer;
-  int canvasWidth = 0, canvasHeight = 0;
   double pixelRatio = 1;
   double lastTime = 0;
   double lastInput = 0;
@@ -158,33 +161,22 @@ void CanvasPixels(double pixelRatio, int& w, int& h) {
 void Resize(App& app) {
   app.pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
   // The largest render scale: kMaxScenePixelRatio over the device's ratio.
-  app.session->SetRenderScaleCap(static_cast<float>(std::min(1.0, kMaxScenePixelRatio / app.pixelRatio)));
+  app.session.SetRenderScaleCap(static_cast<float>(std::min(1.0, kMaxScenePixelRatio / app.pixelRatio)));
   int w = 0, h = 0;
   CanvasPixels(app.pixelRatio, w, h);
-  if (w != app.canvasWidth || h != app.canvasHeight) {
-    emscripten_set_canvas_element_size(kCanvas, w, h);
-    app.canvasWidth = w;
-    app.canvasHeight = h;
-  }
-  app.session->SetSurface(w, h);
+  if (w == app.session.surfaceWidth() && h == app.session.surfaceHeight()) return;
+  emscripten_set_canvas_element_size(kCanvas, w, h);
+  app.session.SetSurface(w, h, hs::frontend::Column(w, h));
 }
 
 // A point on the canvas in CSS pixels as a pixel of the game's screen.
 hs::Vec2 ToScreen(const App& app, double cssX, double cssY) {
-  return app.session->ToGame(cssX * app.pixelRatio, cssY * app.pixelRatio);
+  return app.session.ToGame(cssX * app.pixelRatio, cssY * app.pixelRatio);
 }
-
-// A pixel of the game's screen as a point of the page in CSS pixels.
-hs::frontend::SurfacePoint ToPage(const App& app, hs::Vec2 p) {
-  const hs::frontend::SurfacePoint at = app.session->ToSurface(p);
-  return {at.x / app.pixelRatio, at.y / app.pixelRatio};
-}
-
-void Handle(App& app, const hs::shell::InputEvent& event) { app.session->Handle(event); }
 
 void SetSaveStatus(App& app) {
   const DeviceSave& s = app.save;
-  hs::shell::Shell& shell = app.session->shell();
+  hs::shell::Shell& shell = app.session.shell();
   if (s.unreadable) shell.SetSaveStatus(kNotSavedNote);
   else if (s.failing) shell.SetSaveStatus(kFailingNote);
   else if (s.syncing || s.pending) shell.SetSaveStatus("Saving...");
@@ -196,19 +188,19 @@ void SetSaveStatus(App& app) {
 // else when the sync that carries it answers (hs_sync_done).
 void NoteLevelEnded(App& app) {
   const DeviceSave& s = app.save;
-  if (s.unreadable || (s.failing && !s.syncing)) app.session->shell().ShowToast(kNotSavedNote);
+  if (s.unreadable || (s.failing && !s.syncing)) app.session.shell().ShowToast(kNotSavedNote);
   else app.savedNoteDue = true;
 }
 
 // The wake lock follows the game: held while it is played and touched within the time-out.
 void UpdateWakeLock(App& app, double now) {
-  const hs::game::GameView view = hs::game::ReadGameView(app.session->engine());
+  const hs::game::GameView view = hs::game::ReadGameView(app.session.engine());
   hs::shell::WakeInputs in;
   in.playing = view.playing;
-  in.paused = app.session->shell().paused();
+  in.paused = app.session.shell().paused();
   in.visible = app.visible;
   in.secondsSinceInput = now - app.lastInput;
-  in.sleepTimeout = app.session->engine().clock().sleepTimeout;
+  in.sleepTimeout = app.session.engine().clock().sleepTimeout;
   const bool want = hs::shell::WantScreenAwake(in);
   if (want != app.wakeLock) {
     app.wakeLock = want;
@@ -227,7 +219,7 @@ void UpdateWakeLock(App& app, double now) {
 // compile, the page is told why and the frame loop stops.
 void FinishStart(void* /*unused*/) {
   std::string error;
-  if (g_app->session->renderer().FinishSetUp(error)) return;
+  if (g_app->session.renderer().FinishSetUp(error)) return;
   ShowError("renderer: " + error);
   emscripten_cancel_main_loop();
 }
@@ -242,11 +234,11 @@ void Frame() {
     app.startAsked = true;
     emscripten_async_call(FinishStart, nullptr, 0);
   }
-  hs::shell::GameSession& session = *app.session;
+  hs::shell::GameSession& session = app.session;
   const double now = emscripten_get_now() / 1000.0;
   app.pacer.SetRate(session.engine().clock().targetFrameRate);
   if (!app.pacer.Due(now)) return;  // a fast screen's extra refresh: no frame
-  const int w = app.canvasWidth, h = app.canvasHeight;
+  const int w = session.surfaceWidth(), h = session.surfaceHeight();
   Resize(app);
   const double dt = app.lastTime > 0 ? now - app.lastTime : 1.0 / 60;
   app.lastTime = now;
@@ -254,7 +246,7 @@ void Frame() {
   UpdateWakeLock(app, now);
   // A paused game is drawn again only when what the overlay shows, or the canvas, changes.
   const unsigned revision = session.shell().revision();
-  const bool changed = revision != app.drawnRevision || w != app.canvasWidth || h != app.canvasHeight;
+  const bool changed = revision != app.drawnRevision || w != session.surfaceWidth() || h != session.surfaceHeight();
   if (session.shell().paused() && !changed) return;
   app.drawnRevision = revision;
   session.Draw();
@@ -272,7 +264,7 @@ void RequestSync(App& app) {
     return;
   }
   s.syncing = true;
-  s.carrying = app.session->engine().store().SavedChangeCount();  // what the folder holds now
+  s.carrying = app.session.engine().store().SavedChangeCount();  // what the folder holds now
   SetSaveStatus(app);
   // One answer per sync: the first of the callback and the time-out; a later one is dropped. It
   // comes in a task of its own, never inside this call (FS.syncfs answers at once when IndexedDB
@@ -327,17 +319,19 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* /*user*/) {
     if (!t.isChanged) continue;
     const hs::Vec2 p = ToScreen(app, t.targetX, t.targetY);
     app.lastInput = emscripten_get_now() / 1000.0;
+    Kind kind;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && app.touchId < 0) {
       app.touchId = t.identifier;
-      Handle(app, InputEvent::Pointer(Kind::PointerDown, p));
-    } else if (t.identifier == app.touchId) {
-      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        Handle(app, InputEvent::Pointer(Kind::PointerMove, p));
-      } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-        Handle(app, InputEvent::Pointer(Kind::PointerUp, p));
-        app.touchId = -1;
-      }
+      kind = Kind::PointerDown;
+    } else if (t.identifier != app.touchId || type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      continue;  // another finger
+    } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+      kind = Kind::PointerMove;
+    } else {  // touchend, touchcancel
+      kind = Kind::PointerUp;
+      app.touchId = -1;
     }
+    app.session.Handle(InputEvent::Pointer(kind, p));
   }
   // Not prevented here: the page prevents the touches it may (index.html), which stops scrolling,
   // zooming and the emulated mouse events.
@@ -348,9 +342,12 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* /*user*/) {
   App& app = *g_app;
   const hs::Vec2 p = ToScreen(app, e->targetX, e->targetY);
   app.lastInput = emscripten_get_now() / 1000.0;
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) Handle(app, InputEvent::Pointer(Kind::PointerDown, p));
-  else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) Handle(app, InputEvent::Pointer(Kind::PointerUp, p));
-  else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) Handle(app, InputEvent::Pointer(Kind::PointerMove, p));
+  // The left button is the finger; a move counts whichever button is down.
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_TRUE;
+  const Kind kind = type == EMSCRIPTEN_EVENT_MOUSEMOVE   ? Kind::PointerMove
+                    : type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Kind::PointerDown
+                                                         : Kind::PointerUp;
+  app.session.Handle(InputEvent::Pointer(kind, p));
   return EM_TRUE;
 }
 
@@ -362,7 +359,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* /*user*/) {
   // so that none stays held.
   if (g_app->covered && type == EMSCRIPTEN_EVENT_KEYDOWN) return EM_FALSE;
   g_app->lastInput = emscripten_get_now() / 1000.0;
-  Handle(*g_app, InputEvent::KeyEvent(*key, type == EMSCRIPTEN_EVENT_KEYDOWN));  // Escape and P pause, M mutes
+  g_app->session.Handle(InputEvent::KeyEvent(*key, type == EMSCRIPTEN_EVENT_KEYDOWN));  // Escape and P pause, M mutes
   return EM_TRUE;
 }
 
@@ -371,18 +368,18 @@ EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, voi
   app.visible = !e->hidden;
   // Frames do not come while hidden; the first one back must not count the time away.
   app.lastTime = 0;
-  if (!app.visible) Handle(app, InputEvent::Focus());  // play pauses, behind the overlay
-  app.session->SetSoundVolume(app.visible ? 1.0f : 0.0f);
+  if (!app.visible) app.session.Handle(InputEvent::Focus());  // play pauses, behind the overlay
+  app.session.SetSoundVolume(app.visible ? 1.0f : 0.0f);
   return EM_FALSE;
 }
 
 EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*e*/, void* /*user*/) {
-  Handle(*g_app, InputEvent::Focus());
+  g_app->session.Handle(InputEvent::Focus());
   return EM_FALSE;
 }
 
 void SaveReplay(App& app) {
-  const std::string text = app.session->shell().ReplaySnapshot();
+  const std::string text = app.session.shell().ReplaySnapshot();
   if (text.empty()) return;
   EM_ASM({ if (window.hsDownloadReplay) window.hsDownloadReplay(UTF8ToString($0)); }, text.c_str());
 }
@@ -467,24 +464,21 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   if (g_prepared.failed) return 0;
   Prepared prepared = std::move(g_prepared);
 
-  g_app = new App();
-  App& app = *g_app;
-  app.canvasWidth = prepared.canvasWidth;  // already its size: setting it again would make the buffer anew
-  app.canvasHeight = prepared.canvasHeight;
-  if (EM_ASM_INT({ return Module.hsSaveUnreadable ? 1 : 0; }) != 0) {
-    app.save.unreadable = true;
-    app.blockedNoteDue = true;
-    EM_ASM({ if (window.hsShowStorageNote) window.hsShowStorageNote(); });
-  }
+  const bool unreadable = EM_ASM_INT({ return Module.hsSaveUnreadable ? 1 : 0; }) != 0;
+  if (unreadable) EM_ASM({ if (window.hsShowStorageNote) window.hsShowStorageNote(); });
   hs::shell::SessionSetup setup;
-  setup.content = std::move(prepared.content);
-  setup.saveDir = kSaveDir;
+  setup.game.content = std::move(prepared.content);
+  setup.game.saveDir = kSaveDir;
   setup.seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
   setup.shell.touchControls = EM_ASM_INT({ return ('ontouchstart' in window) || navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
   setup.shell.canSaveReplay = true;
-  setup.fit = hs::frontend::ScreenFit::Column;
-  app.session = std::make_unique<hs::shell::GameSession>(std::move(prepared.renderer), std::move(setup));
-  hs::shell::GameSession& session = *app.session;
+  g_app = new App(std::move(prepared.renderer), std::move(setup));
+  App& app = *g_app;
+  app.save.unreadable = unreadable;
+  app.blockedNoteDue = unreadable;
+  hs::shell::GameSession& session = app.session;
+  // The canvas has that size already: setting it again would make its buffer anew.
+  session.SetSurface(prepared.canvasWidth, prepared.canvasHeight, hs::frontend::Column(prepared.canvasWidth, prepared.canvasHeight));
   session.engine().store().afterWrite = [&app] { RequestSync(app); };
   session.shell().onSaveReplay = [&app] { SaveReplay(app); };
   SetSaveStatus(app);
@@ -512,7 +506,7 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
 // Called from the "Tap to play" handler, inside the user's gesture: the cover has gone.
 EMSCRIPTEN_KEEPALIVE void hs_unlock_audio() {
   if (!g_app) return;
-  hs::shell::GameSession& session = *g_app->session;
+  hs::shell::GameSession& session = g_app->session;
   if (g_app->blockedNoteDue) {
     g_app->blockedNoteDue = false;
     session.shell().ShowToast(kBlockedNote, 6);
@@ -538,10 +532,10 @@ EMSCRIPTEN_KEEPALIVE void hs_sync_done(int result) {
     emscripten_async_call(RetrySync, nullptr, RetryDelayMs(s.failures));
     SetSaveStatus(app);
     if (first) {
-      app.session->shell().ShowToast(kFailingNote, 6);
+      app.session.shell().ShowToast(kFailingNote, 6);
       s.toldFailing = true;
     } else if (app.savedNoteDue) {
-      app.session->shell().ShowToast(kNotSavedNote);
+      app.session.shell().ShowToast(kNotSavedNote);
     }
     app.savedNoteDue = false;
     return;
@@ -556,7 +550,7 @@ EMSCRIPTEN_KEEPALIVE void hs_sync_done(int result) {
   }
   SetSaveStatus(app);
   if (s.toldFailing || app.savedNoteDue) {
-    app.session->shell().ShowToast(s.toldFailing || app.persisted ? "Progress saved on this device" : "Progress saved");
+    app.session.shell().ShowToast(s.toldFailing || app.persisted ? "Progress saved on this device" : "Progress saved");
     s.toldFailing = false;
     app.savedNoteDue = false;
   }
@@ -567,7 +561,7 @@ EMSCRIPTEN_KEEPALIVE void hs_sync_done(int result) {
 EMSCRIPTEN_KEEPALIVE void hs_set_covered(int covered) {
   if (!g_app) return;
   g_app->covered = covered != 0;
-  if (g_app->covered) Handle(*g_app, InputEvent::Focus());
+  if (g_app->covered) g_app->session.Handle(InputEvent::Focus());
 }
 
 // The browser's answer to navigator.storage.persist().
@@ -577,18 +571,17 @@ EMSCRIPTEN_KEEPALIVE void hs_persist_result(int granted) {
   SetSaveStatus(*g_app);
 }
 
-EMSCRIPTEN_KEEPALIVE int hs_paused() { return g_app && g_app->session->shell().paused() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int hs_paused() { return g_app && g_app->session.shell().paused() ? 1 : 0; }
 
 // Voices sounding now (effects and music), for the browser test of the mute.
 EMSCRIPTEN_KEEPALIVE int hs_live_voices() {
-  const hs::shell::Mixer* mixer = g_app ? g_app->session->mixer() : nullptr;
-  return mixer ? static_cast<int>(mixer->liveVoices()) : 0;
+  return g_app ? static_cast<int>(g_app->session.mixer().liveVoices()) : 0;
 }
 
 // The settings as "sound music", 1 or 0 each.
 EMSCRIPTEN_KEEPALIVE int hs_settings() {
   if (!g_app) return 0;
-  const hs::shell::Settings& settings = g_app->session->shell().settings();
+  const hs::shell::Settings& settings = g_app->session.shell().settings();
   return (settings.sound ? 1 : 0) | (settings.music ? 2 : 0);
 }
 
@@ -597,7 +590,7 @@ EMSCRIPTEN_KEEPALIVE const char* hs_label_text(const char* path) {
   static std::string out;
   out.clear();
   if (!g_app) return out.c_str();
-  for (hs::Label* l : g_app->session->engine().FindObjectsOfType<hs::Label>())
+  for (hs::Label* l : g_app->session.engine().FindObjectsOfType<hs::Label>())
     if (l->stableName() == path) {
       out = l->text();
       break;
@@ -610,14 +603,15 @@ EMSCRIPTEN_KEEPALIVE const char* hs_button_rect(const char* name) {
   static std::string out;
   out.clear();
   if (!g_app) return out.c_str();
-  hs::Button* b = hs::UISystem::Install(g_app->session->engine()).FindButton(name);
+  hs::Button* b = hs::UISystem::Install(g_app->session.engine()).FindButton(name);
   const hs::RectTransform* rt = b ? b->gameObject().GetComponent<hs::RectTransform>() : nullptr;
   if (!rt) return out.c_str();
   const hs::Rect r = rt->ScreenRect();
   const App& app = *g_app;
-  const hs::frontend::SurfacePoint at = ToPage(app, {r.x, r.y});
+  const hs::frontend::SurfacePoint at = app.session.ToSurface({r.x, r.y});  // canvas pixels
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f", at.x, at.y, r.w / app.pixelRatio, r.h / app.pixelRatio);
+  std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f", at.x / app.pixelRatio, at.y / app.pixelRatio,
+                r.w / app.pixelRatio, r.h / app.pixelRatio);
   out = buf;
   return out.c_str();
 }
@@ -632,16 +626,16 @@ EMSCRIPTEN_KEEPALIVE const char* hs_field_objects() {
   if (!g_app) return out.c_str();
   const App& app = *g_app;
   static constexpr const char* kPlacement[] = {"visible", "offscreen", "hud"};
-  for (const hs::game::FieldObjectView& o : hs::game::LookAtScreen(app.session->engine()).objects) {
+  for (const hs::game::FieldObjectView& o : hs::game::LookAtScreen(g_app->session.engine()).objects) {
     std::string flags = o.tapped ? "tapped" : "";
     if (o.arriving) flags += flags.empty() ? "arriving" : ",arriving";
     if (o.beyondSpawnLine) flags += flags.empty() ? "beyond" : ",beyond";
     const hs::GameObject* object = o.object.Get();
-    const hs::frontend::SurfacePoint at = ToPage(app, o.screen);
+    const hs::frontend::SurfacePoint at = app.session.ToSurface(o.screen);  // canvas pixels
     char buf[160];
     std::snprintf(buf, sizeof buf, "%s %llu %.1f %.1f %s %s\n", std::string(hs::game::FieldKindName(o.kind)).c_str(),
                   static_cast<unsigned long long>(object ? object->objectId().Key() : 0),
-                  at.x, at.y,
+                  at.x / app.pixelRatio, at.y / app.pixelRatio,
                   kPlacement[static_cast<int>(o.placement)], flags.empty() ? "-" : flags.c_str());
     out += buf;
   }
@@ -653,7 +647,7 @@ EMSCRIPTEN_KEEPALIVE const char* hs_store_json() {
   static std::string out;
   out = "{";
   if (g_app) {
-    hs::KeyValueStore& store = g_app->session->engine().store();
+    hs::KeyValueStore& store = g_app->session.engine().store();
     bool first = true;
     for (const std::string& key : store.Keys()) {
       char buf[64];
@@ -674,21 +668,21 @@ EMSCRIPTEN_KEEPALIVE const char* hs_store_json() {
 EMSCRIPTEN_KEEPALIVE int hs_save_synced() {
   if (!g_app) return 0;
   const DeviceSave& s = g_app->save;
-  const hs::KeyValueStore& store = g_app->session->engine().store();
+  const hs::KeyValueStore& store = g_app->session.engine().store();
   const bool onDevice = store.IsPersistent() && !s.unreadable && !s.failing && !s.syncing && !s.pending &&
                         s.onDevice >= store.ChangeCount();
   return onDevice ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_app->session->engine().clock().frameCount()) : 0; }
+EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_app->session.engine().clock().frameCount()) : 0; }
 
 // The share of the canvas's resolution the 3D scene is drawn at now (1 at full resolution).
-EMSCRIPTEN_KEEPALIVE float hs_render_scale() { return g_app ? g_app->session->renderer().renderScale() : 1.0f; }
+EMSCRIPTEN_KEEPALIVE float hs_render_scale() { return g_app ? g_app->session.renderer().renderScale() : 1.0f; }
 
 // Fixes the scene's render scale (0.25..1), past the pixel-ratio cap and the dynamic scale; 0 or
 // less gives the choice back to them. For measuring what the cap and the scale save (bench/browser).
 EMSCRIPTEN_KEEPALIVE void hs_fix_render_scale(float scale) {
-  if (g_app) g_app->session->FixRenderScale(scale > 0 ? std::min(scale, 1.0f) : 0.0f);
+  if (g_app) g_app->session.FixRenderScale(scale > 0 ? std::min(scale, 1.0f) : 0.0f);
 }
 
 }  // extern "C"
