@@ -240,11 +240,11 @@ int ScriptedRun::Finish() {
 }
 
 // The GL side of the run: the renderer, the offscreen picture, the save folder.
-int DrawScripted(const DesktopOptions& o, GLFWwindow* window, const DesktopAssets& assets, sim::LoadedScript script) {
+int DrawScripted(const DesktopOptions& o, GLFWwindow* window, const Picture& picture, const DesktopAssets& assets,
+                 sim::LoadedScript script) {
   std::string error;
   auto renderer = render::Renderer::Create(assets.font, error);
   if (!renderer) return Fail("renderer: " + error, 1);
-  const Picture picture = PictureOf(o);
   render::OffscreenTarget target(picture.width, picture.height);
   if (!target.ok()) return Fail("cannot make an offscreen image of that size", 1);
   renderer->SetRenderScale(o.renderScale.value_or(1.0f));
@@ -276,7 +276,7 @@ int RunScripted(const DesktopOptions& o, const DesktopAssets& assets) {
   GLFWwindow* window = o.watch ? OpenWindow(picture.width, picture.height, true) : OpenWindow(64, 64, false);
   if (!window) return Fail("cannot make an OpenGL ES 3.0 context (is DISPLAY set?)", 1);
   glfwMakeContextCurrent(window);
-  const int status = DrawScripted(o, window, assets, std::move(script));
+  const int status = DrawScripted(o, window, picture, assets, std::move(script));
   glfwDestroyWindow(window);
   return status;
 }

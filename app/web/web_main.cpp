@@ -242,7 +242,7 @@ void Frame() {
   Resize(app);
   const double dt = app.lastTime > 0 ? now - app.lastTime : 1.0 / 60;
   app.lastTime = now;
-  (void)session.Step(dt, app.visible);  // a hidden page runs nothing
+  session.Step(dt, app.visible);  // a hidden page runs nothing
   UpdateWakeLock(app, now);
   // A paused game is drawn again only when what the overlay shows, or the canvas, changes.
   const unsigned revision = session.shell().revision();
