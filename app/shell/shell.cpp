@@ -147,6 +147,18 @@ void Shell::FocusLost() {
 
 // ---- input ----------------------------------------------------------------------------------------
 
+void Shell::Handle(const InputEvent& event) {
+  using Kind = InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::PointerDown: PointerDown(event.position); break;
+    case Kind::PointerMove: PointerMove(event.position); break;
+    case Kind::PointerUp: PointerUp(event.position); break;
+    case Kind::KeyDown:
+    case Kind::KeyUp: (void)Key(event.key, event.kind == Kind::KeyDown); break;
+    case Kind::FocusLost: FocusLost(); break;
+  }
+}
+
 Button* Shell::ShellButtonAt(Vec2 p) const {
   Button* b = UISystem::Install(engine_).ButtonAt(p);
   return b && ui_->Owns(*b) ? b : nullptr;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/input_event.h"
 #include "app/shell/mixer.h"
 #include "app/shell/recorder.h"
 #include "app/shell/settings.h"
@@ -58,6 +59,9 @@ class Shell {
   Shell& operator=(const Shell&) = delete;
 
   // ---- input, in pixels of the engine's screen (top-left origin) --------------------------------
+  // Every input of every device (input_event.h) comes in here: the shell takes its own and passes
+  // the rest to the game, by the calls below.
+  void Handle(const InputEvent& event);
   void PointerDown(Vec2 p);
   void PointerMove(Vec2 p);
   void PointerUp(Vec2 p);

@@ -308,4 +308,18 @@ std::variant<ReplaySetup, ScriptError> TakeReplaySetup(std::vector<ScriptAction>
   return setup;
 }
 
+std::variant<LoadedScript, ScriptError> LoadScript(const std::string& name) {
+  auto text = ReadScriptText(name);
+  if (auto* err = std::get_if<ScriptError>(&text)) return std::move(*err);
+  const std::string source = name == "-" ? "stdin" : name;
+  auto parsed = ParseScript(std::get<std::string>(text), source);
+  if (auto* err = std::get_if<ScriptError>(&parsed)) return ScriptError{"bad script: " + err->message};
+  LoadedScript out;
+  out.actions = std::get<std::vector<ScriptAction>>(std::move(parsed));
+  auto taken = TakeReplaySetup(out.actions, source);
+  if (auto* err = std::get_if<ScriptError>(&taken)) return ScriptError{"bad script: " + err->message};
+  out.replay = std::get<ReplaySetup>(std::move(taken));
+  return out;
+}
+
 }  // namespace hs::sim

@@ -100,4 +100,15 @@ struct ReplaySetup {
 [[nodiscard]] std::variant<ReplaySetup, ScriptError> TakeReplaySetup(std::vector<ScriptAction>& actions,
                                                                   std::string_view source);
 
+// A script file as a run plays it: what acts during the run, and what its set-up lines ask for.
+struct LoadedScript {
+  std::vector<ScriptAction> actions;
+  ReplaySetup replay;
+};
+
+// Reads the script `name` ("-": standard input, named "stdin" in messages), parses it and takes its
+// set-up lines out: every program that plays a script loads it so. The one message says why it
+// cannot be read (ReadScriptText) or, after "bad script: ", what is wrong in it.
+[[nodiscard]] std::variant<LoadedScript, ScriptError> LoadScript(const std::string& name);
+
 }  // namespace hs::sim

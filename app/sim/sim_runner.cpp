@@ -14,6 +14,7 @@
 #include "app/common/stop_signal.h"
 #include "app/sim/fresh_save_dir.h"
 #include "app/sim/outcome.h"
+#include "app/sim/replay_check.h"
 #include "app/sim/script.h"
 #include "app/sim/script_player.h"
 #include "app/sim/sim_options.h"
@@ -31,27 +32,6 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hoopsiege sim: %s\n", message.c_str());
   return frontend::kExitBadInput;
-}
-
-// Says whether the replay ended as its recording did; 1 when it did not.
-int ReportReplay(const std::string& recorded, const std::string& replayed) {
-  const std::vector<std::string> differences = CompareOutcomes(recorded, replayed);
-  if (differences.empty()) {
-    std::fprintf(stderr, "hoopsiege sim: the replay ended as recorded: %s\n", replayed.c_str());
-    return 0;
-  }
-  std::fprintf(stderr, "hoopsiege sim: the replay ended otherwise than the recording:\n");
-  for (const std::string& d : differences) std::fprintf(stderr, "  %s\n", d.c_str());
-  return frontend::kExitFailed;
-}
-
-// A recording cut short (a crash, a copy taken mid-game by hand) has no quit line with the outcome
-// its game reached: the replay runs, but must not pass for a checked one.
-int ReportUnchecked() {
-  std::fprintf(stderr,
-               "hoopsiege sim: the recording has no quit line with its outcome (cut short?): the replay's "
-               "outcome was not checked\n");
-  return kUncheckedReplay;
 }
 
 // A folder is JSON content, loaded with every check; a file is content the build baked from one
@@ -78,19 +58,13 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   if (auto* err = std::get_if<game::ContentError>(&loaded)) return Fail("bad content: " + err->message);
   auto content = std::make_shared<const game::GameContent>(std::get<game::GameContent>(std::move(loaded)));
 
-  std::vector<ScriptAction> actions;
-  ReplaySetup replay;
+  LoadedScript script;
   if (opts.script) {
-    auto text = ReadScriptText(*opts.script);
-    if (auto* err = std::get_if<ScriptError>(&text)) return Fail(err->message);
-    const std::string source = *opts.script == "-" ? "stdin" : *opts.script;
-    auto script = ParseScript(std::get<std::string>(text), source);
-    if (auto* err = std::get_if<ScriptError>(&script)) return Fail("bad script: " + err->message);
-    actions = std::get<std::vector<ScriptAction>>(std::move(script));
-    auto taken = TakeReplaySetup(actions, source);
-    if (auto* err = std::get_if<ScriptError>(&taken)) return Fail("bad script: " + err->message);
-    replay = std::get<ReplaySetup>(std::move(taken));
+    auto read = LoadScript(*opts.script);
+    if (auto* err = std::get_if<ScriptError>(&read)) return Fail(err->message);
+    script = std::get<LoadedScript>(std::move(read));
   }
+  const ReplaySetup& replay = script.replay;
   if (replay.seed && opts.seedGiven) return Fail("the script sets its own seed; leave out --seed");
   if (replay.HasFrames() && opts.dtGiven) return Fail("the script gives the time of each frame; leave out --dt");
 
@@ -125,7 +99,7 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   AnalyticsLog analytics;
   analytics.Attach(engine);
 
-  ScriptPlayer player(std::move(actions));
+  ScriptPlayer player(std::move(script.actions));
   // A recorded game runs exactly its own frames; otherwise 600 s unless told.
   const double limit = opts.seconds.value_or(replay.HasFrames() ? 1e300 : 600.0);
   const float fixedDt = static_cast<float>(opts.dt);
@@ -144,11 +118,8 @@ int RunSim(const std::vector<std::string>& args, const std::string& defaultConte
   }
 
   if (dump.IsOpen()) dump.WriteLine(DumpState(engine));
-  int status = frontend::kExitDone;
   // A replay stopped by a signal was not played to its end: there is nothing to compare.
-  const bool played = !frontend::StopRequested();
-  if (played && !replay.outcome.empty()) status = ReportReplay(replay.outcome, DescribeOutcome(engine, analytics));
-  else if (played && replay.IsRecording()) status = ReportUnchecked();
+  const int status = frontend::StopRequested() ? frontend::kExitDone : ReportReplay("hoopsiege sim", replay, engine, analytics);
   engine.Shutdown();
   // A save the disk still refuses at the end is lost; the store has said so, the status says it too.
   const bool saved = engine.store().Close();

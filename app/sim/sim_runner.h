@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/common/exit_status.h"
+#include "app/sim/replay_check.h"  // kUncheckedReplay
 
 namespace hs::sim {
-
-// The exit status of a replayed recording whose outcome could not be checked (below).
-inline constexpr int kUncheckedReplay = frontend::kExitUnchecked;
 
 // `args` are the arguments after "sim"; `defaultContentDir` is the content folder used without
 // --content. Gives the process exit status (exit_status.h has the table of all three programs):
@@ -23,7 +20,8 @@ inline constexpr int kUncheckedReplay = frontend::kExitUnchecked;
 //   2  bad input (an option, the script, the content, a --save-dir that cannot be written): nothing
 //      was run
 //   3  a recording without its outcome (cut short before its quit line) was replayed: the trace and
-//      dump are written, but nothing says the replay ended as the game did
+//      dump are written, but nothing says the replay ended as the game did (kUncheckedReplay,
+//      replay_check.h, as for the desktop's replays)
 // A stop asked for by SIGINT or SIGTERM (stop_signal.h) ends the run at the next frame, as its end
 // would (the dump written, the save closed); the status then says nothing of a replay, and the
 // caller ends the process by the signal.

@@ -12,7 +12,8 @@
 // touch events are prevented by the page (index.html), and only those the browser lets it cancel
 // (a touch of a scroll under way cannot be, and each attempt is a console error), with
 // `touch-action: none` on the canvas, so the page never scrolls, zooms or fakes mouse clicks. The
-// first finger down is the game's pointer. Positions are CSS pixels times the device's pixel ratio.
+// first finger down is the game's pointer. Positions are CSS pixels times the device's pixel ratio:
+// pixels of the canvas, which the session maps onto the game's screen.
 //
 // Resolution: the canvas has the device's own pixels, and the HUD is always drawn at that
 // resolution, so its text stays sharp. The 3D scene is drawn at most at kMaxScenePixelRatio (a phone
@@ -20,9 +21,13 @@
 // barely sees), and below that at a render scale that follows the frame time (lowered when frames
 // run long, raised when they are fast, app/common/dynamic_resolution.h).
 //
-// Around the game runs the shell (app/shell): the pause button and overlay, the sound and music
-// settings with the on-screen mute, the music, and a recording of the session kept in memory for
-// the overlay's "Save replay", which downloads it. A hidden page (or a window losing focus) pauses
+// The game runs in a GameSession (app/shell/game_session.h), as on the desktop: the engine, the
+// sound behind its stand-in, the game's area on the canvas, the frame and the shell around the game
+// (the pause button and overlay, the sound and music settings with the on-screen mute, the music,
+// and a recording of the session kept in memory for the overlay's "Save replay", which downloads
+// it). This file is what the page adds to it: the canvas and its context, html5.h's events turned
+// into the session's InputEvents (a new input device of the browser, such as the Gamepad API, is
+// translated here too), the save's sync to IndexedDB and the page's hooks. A hidden page (or a window losing focus) pauses
 // play, and so does the page's turn-upright cover over a phone held sideways (hs_set_covered): the
 // player resumes it in the overlay once the phone is upright. The frame loop keeps to the game's
 // frame rate on fast screens (frame_pacer.h), draws a paused game only when the overlay changes,
@@ -51,15 +56,12 @@
 #include <string>
 #include <vector>
 
-#include "app/common/dynamic_resolution.h"
 #include "app/shell/frame_pacer.h"
-#include "app/shell/shell.h"
+#include "app/shell/game_session.h"
 #include "app/shell/wake_policy.h"
-#include "app/shell/deferred_audio.h"
 #include "app/web/web_audio.h"
-#include "game/views/front_end_view.h"
 #include "game/content/baked_content.h"
-#include "game/scenes/game_setup.h"
+#include "game/views/front_end_view.h"
 #include "game/views/on_screen.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
@@ -72,7 +74,6 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSaveDir = "/save";
 constexpr const char* kContentDir = "/content";
-constexpr float kMaxAspect = 9.0f / 16.0f;  // wider screens (a desktop browser) get a letterbox
 constexpr double kMaxScenePixelRatio = 2;
 // A sync to IndexedDB (some kilobytes) answers within milliseconds, on a slow phone within a second
 // or two; one not answered by then never will be.
@@ -103,19 +104,14 @@ struct DeviceSave {
   uint64_t onDevice = 0;    // the store's changes that IndexedDB holds
 };
 
+// The game and the page's state around it. Made once, when the save is in (hs_start), and kept
+// for the page's life.
 struct App {
-  hs::Engine engine;
-  std::unique_ptr<hs::render::Renderer> renderer;
-  hs::shell::DeferredAudioBackend* audio = nullptr;
-  hs::shell::Mixer* mixer = nullptr;
-  std::unique_ptr<hs::shell::Shell> shell;
+  App(std::unique_ptr<hs::render::Renderer> renderer, hs::shell::SessionSetup&& setup)
+      : session(std::move(renderer), std::move(setup)) {}
+  hs::shell::GameSession session;
   hs::shell::FramePacer pacer;
-  hs::render::Viewport viewport;
-  hs::frontend::DynamicResolution dynamic;
-  int canvasWidth = 0, canvasHeight = 0;
   double pixelRatio = 1;
-  float sceneScaleCap = 1;  // the largest render scale: kMaxScenePixelRatio over the device's ratio
-  float fixedScale = 0;     // above 0: the scene's render scale, neither capped nor dynamic
   double lastTime = 0;
   double lastInput = 0;
   bool visible = true;
@@ -132,6 +128,9 @@ struct App {
 };
 
 App* g_app = nullptr;
+
+using hs::shell::InputEvent;
+using Kind = hs::shell::InputEvent::Kind;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
   std::vector<unsigned char> data;
@@ -157,59 +156,51 @@ void CanvasPixels(double pixelRatio, int& w, int& h) {
   h = std::max(1, static_cast<int>(cssH * pixelRatio + 0.5));
 }
 
-// Sizes the canvas to its CSS box at the device's resolution and letterboxes the game into it.
+// Sizes the canvas to its CSS box at the device's resolution and fits the game into it: a screen
+// wider than 9:16 (a desktop browser) gets a letterbox, a taller phone is filled.
 void Resize(App& app) {
   app.pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
-  app.sceneScaleCap = static_cast<float>(std::min(1.0, kMaxScenePixelRatio / app.pixelRatio));
+  // The largest render scale: kMaxScenePixelRatio over the device's ratio.
+  app.session.SetRenderScaleCap(static_cast<float>(std::min(1.0, kMaxScenePixelRatio / app.pixelRatio)));
   int w = 0, h = 0;
   CanvasPixels(app.pixelRatio, w, h);
-  if (w != app.canvasWidth || h != app.canvasHeight) {
-    emscripten_set_canvas_element_size(kCanvas, w, h);
-    app.canvasWidth = w;
-    app.canvasHeight = h;
-  }
-  hs::render::Viewport v{0, 0, w, h};
-  if (static_cast<float>(w) / static_cast<float>(h) > kMaxAspect) {
-    v.width = static_cast<int>(static_cast<float>(h) * kMaxAspect + 0.5f);
-    v.x = (w - v.width) / 2;
-  }
-  app.viewport = v;
-  if (app.shell) app.shell->SetScreenSize(v.width, v.height);
-  else app.engine.input().SetScreenSize(v.width, v.height);
+  if (w == app.session.surfaceWidth() && h == app.session.surfaceHeight()) return;
+  emscripten_set_canvas_element_size(kCanvas, w, h);
+  app.session.SetSurface(w, h, hs::frontend::Column(w, h));
 }
 
 // A point on the canvas in CSS pixels as a pixel of the game's screen.
 hs::Vec2 ToScreen(const App& app, double cssX, double cssY) {
-  const double top = app.canvasHeight - (app.viewport.y + app.viewport.height);
-  return {static_cast<float>(cssX * app.pixelRatio - app.viewport.x), static_cast<float>(cssY * app.pixelRatio - top)};
+  return app.session.ToGame(cssX * app.pixelRatio, cssY * app.pixelRatio);
 }
 
 void SetSaveStatus(App& app) {
   const DeviceSave& s = app.save;
-  if (s.unreadable) app.shell->SetSaveStatus(kNotSavedNote);
-  else if (s.failing) app.shell->SetSaveStatus(kFailingNote);
-  else if (s.syncing || s.pending) app.shell->SetSaveStatus("Saving...");
-  else if (app.persisted) app.shell->SetSaveStatus("Progress saved on this device, kept for good");
-  else app.shell->SetSaveStatus("Progress saved on this device");
+  hs::shell::Shell& shell = app.session.shell();
+  if (s.unreadable) shell.SetSaveStatus(kNotSavedNote);
+  else if (s.failing) shell.SetSaveStatus(kFailingNote);
+  else if (s.syncing || s.pending) shell.SetSaveStatus("Saving...");
+  else if (app.persisted) shell.SetSaveStatus("Progress saved on this device, kept for good");
+  else shell.SetSaveStatus("Progress saved on this device");
 }
 
 // A level that has just ended says whether its result is on the device: at once when it cannot be,
 // else when the sync that carries it answers (hs_sync_done).
 void NoteLevelEnded(App& app) {
   const DeviceSave& s = app.save;
-  if (s.unreadable || (s.failing && !s.syncing)) app.shell->ShowToast(kNotSavedNote);
+  if (s.unreadable || (s.failing && !s.syncing)) app.session.shell().ShowToast(kNotSavedNote);
   else app.savedNoteDue = true;
 }
 
 // The wake lock follows the game: held while it is played and touched within the time-out.
 void UpdateWakeLock(App& app, double now) {
-  const hs::game::GameView view = hs::game::ReadGameView(app.engine);
+  const hs::game::GameView view = hs::game::ReadGameView(app.session.engine());
   hs::shell::WakeInputs in;
   in.playing = view.playing;
-  in.paused = app.shell->paused();
+  in.paused = app.session.shell().paused();
   in.visible = app.visible;
   in.secondsSinceInput = now - app.lastInput;
-  in.sleepTimeout = app.engine.clock().sleepTimeout;
+  in.sleepTimeout = app.session.engine().clock().sleepTimeout;
   const bool want = hs::shell::WantScreenAwake(in);
   if (want != app.wakeLock) {
     app.wakeLock = want;
@@ -228,7 +219,7 @@ void UpdateWakeLock(App& app, double now) {
 // compile, the page is told why and the frame loop stops.
 void FinishStart(void* /*unused*/) {
   std::string error;
-  if (g_app->renderer->FinishSetUp(error)) return;
+  if (g_app->session.renderer().FinishSetUp(error)) return;
   ShowError("renderer: " + error);
   emscripten_cancel_main_loop();
 }
@@ -243,24 +234,22 @@ void Frame() {
     app.startAsked = true;
     emscripten_async_call(FinishStart, nullptr, 0);
   }
+  hs::shell::GameSession& session = app.session;
   const double now = emscripten_get_now() / 1000.0;
-  app.pacer.SetRate(app.engine.clock().targetFrameRate);
+  app.pacer.SetRate(session.engine().clock().targetFrameRate);
   if (!app.pacer.Due(now)) return;  // a fast screen's extra refresh: no frame
-  const int w = app.canvasWidth, h = app.canvasHeight;
+  const int w = session.surfaceWidth(), h = session.surfaceHeight();
   Resize(app);
   const double dt = app.lastTime > 0 ? now - app.lastTime : 1.0 / 60;
   app.lastTime = now;
-  const bool running = app.visible && !app.shell->paused();
-  if (app.visible) app.shell->Frame(static_cast<float>(dt));
-  // Only frames of the game in play say what the scene costs to draw.
-  const float dynamicScale = running ? app.dynamic.OnFrame(dt * 1000.0) : app.dynamic.scale();
-  app.renderer->SetRenderScale(app.fixedScale > 0 ? app.fixedScale : dynamicScale * app.sceneScaleCap);
+  session.Step(dt, app.visible);  // a hidden page runs nothing
   UpdateWakeLock(app, now);
   // A paused game is drawn again only when what the overlay shows, or the canvas, changes.
-  const bool changed = app.shell->revision() != app.drawnRevision || w != app.canvasWidth || h != app.canvasHeight;
-  if (app.shell->paused() && !changed) return;
-  app.drawnRevision = app.shell->revision();
-  app.renderer->Render(app.engine, app.viewport, app.canvasWidth, app.canvasHeight);
+  const unsigned revision = session.shell().revision();
+  const bool changed = revision != app.drawnRevision || w != session.surfaceWidth() || h != session.surfaceHeight();
+  if (session.shell().paused() && !changed) return;
+  app.drawnRevision = revision;
+  session.Draw();
   ++app.framesDrawn;
 }
 
@@ -275,8 +264,8 @@ void RequestSync(App& app) {
     return;
   }
   s.syncing = true;
-  s.carrying = app.engine.store().SavedChangeCount();  // what the folder holds now
-  if (app.shell) SetSaveStatus(app);
+  s.carrying = app.session.engine().store().SavedChangeCount();  // what the folder holds now
+  SetSaveStatus(app);
   // One answer per sync: the first of the callback and the time-out; a later one is dropped. It
   // comes in a task of its own, never inside this call (FS.syncfs answers at once when IndexedDB
   // refuses to open).
@@ -330,17 +319,19 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* /*user*/) {
     if (!t.isChanged) continue;
     const hs::Vec2 p = ToScreen(app, t.targetX, t.targetY);
     app.lastInput = emscripten_get_now() / 1000.0;
+    Kind kind;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && app.touchId < 0) {
       app.touchId = t.identifier;
-      app.shell->PointerDown(p);
-    } else if (t.identifier == app.touchId) {
-      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        app.shell->PointerMove(p);
-      } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-        app.shell->PointerUp(p);
-        app.touchId = -1;
-      }
+      kind = Kind::PointerDown;
+    } else if (t.identifier != app.touchId || type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      continue;  // another finger
+    } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+      kind = Kind::PointerMove;
+    } else {  // touchend, touchcancel
+      kind = Kind::PointerUp;
+      app.touchId = -1;
     }
+    app.session.Handle(InputEvent::Pointer(kind, p));
   }
   // Not prevented here: the page prevents the touches it may (index.html), which stops scrolling,
   // zooming and the emulated mouse events.
@@ -351,9 +342,12 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* /*user*/) {
   App& app = *g_app;
   const hs::Vec2 p = ToScreen(app, e->targetX, e->targetY);
   app.lastInput = emscripten_get_now() / 1000.0;
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) app.shell->PointerDown(p);
-  else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) app.shell->PointerUp(p);
-  else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) app.shell->PointerMove(p);
+  // The left button is the finger; a move counts whichever button is down.
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_TRUE;
+  const Kind kind = type == EMSCRIPTEN_EVENT_MOUSEMOVE   ? Kind::PointerMove
+                    : type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Kind::PointerDown
+                                                         : Kind::PointerUp;
+  app.session.Handle(InputEvent::Pointer(kind, p));
   return EM_TRUE;
 }
 
@@ -365,7 +359,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* /*user*/) {
   // so that none stays held.
   if (g_app->covered && type == EMSCRIPTEN_EVENT_KEYDOWN) return EM_FALSE;
   g_app->lastInput = emscripten_get_now() / 1000.0;
-  g_app->shell->Key(*key, type == EMSCRIPTEN_EVENT_KEYDOWN);  // Escape and P pause, M mutes
+  g_app->session.Handle(InputEvent::KeyEvent(*key, type == EMSCRIPTEN_EVENT_KEYDOWN));  // Escape and P pause, M mutes
   return EM_TRUE;
 }
 
@@ -374,18 +368,18 @@ EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, voi
   app.visible = !e->hidden;
   // Frames do not come while hidden; the first one back must not count the time away.
   app.lastTime = 0;
-  if (!app.visible) app.shell->FocusLost();  // play pauses, behind the overlay
-  if (app.audio) app.audio->SetMasterVolume(app.visible ? 1.0f : 0.0f);
+  if (!app.visible) app.session.Handle(InputEvent::Focus());  // play pauses, behind the overlay
+  app.session.SetSoundVolume(app.visible ? 1.0f : 0.0f);
   return EM_FALSE;
 }
 
 EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*e*/, void* /*user*/) {
-  g_app->shell->FocusLost();
+  g_app->session.Handle(InputEvent::Focus());
   return EM_FALSE;
 }
 
 void SaveReplay(App& app) {
-  const std::string text = app.shell->ReplaySnapshot();
+  const std::string text = app.session.shell().ReplaySnapshot();
   if (text.empty()) return;
   EM_ASM({ if (window.hsDownloadReplay) window.hsDownloadReplay(UTF8ToString($0)); }, text.c_str());
 }
@@ -470,40 +464,26 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
   if (g_prepared.failed) return 0;
   Prepared prepared = std::move(g_prepared);
 
-  g_app = new App();
+  const bool unreadable = EM_ASM_INT({ return Module.hsSaveUnreadable ? 1 : 0; }) != 0;
+  if (unreadable) EM_ASM({ if (window.hsShowStorageNote) window.hsShowStorageNote(); });
+  hs::shell::SessionSetup setup;
+  setup.game.content = std::move(prepared.content);
+  setup.game.saveDir = kSaveDir;
+  setup.seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
+  setup.shell.touchControls = EM_ASM_INT({ return ('ontouchstart' in window) || navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
+  setup.shell.canSaveReplay = true;
+  g_app = new App(std::move(prepared.renderer), std::move(setup));
   App& app = *g_app;
-  app.canvasWidth = prepared.canvasWidth;  // already its size: setting it again would make the buffer anew
-  app.canvasHeight = prepared.canvasHeight;
-  app.renderer = std::move(prepared.renderer);
-  if (EM_ASM_INT({ return Module.hsSaveUnreadable ? 1 : 0; }) != 0) {
-    app.save.unreadable = true;
-    app.blockedNoteDue = true;
-    EM_ASM({ if (window.hsShowStorageNote) window.hsShowStorageNote(); });
-  }
-  const uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
-  app.engine.random().Seed(seed);
-  hs::game::GameSetup setup;
-  setup.content = std::move(prepared.content);
-  setup.saveDir = kSaveDir;
-  setup.audioBackend = [&app] {
-    auto deferred = std::make_unique<hs::shell::DeferredAudioBackend>();
-    app.audio = deferred.get();
-    auto mixer = std::make_unique<hs::shell::Mixer>(std::move(deferred));
-    app.mixer = mixer.get();
-    return mixer;
-  };
-  hs::game::InstallGame(app.engine, setup);
-  app.engine.store().afterWrite = [&app] { RequestSync(app); };
-
-  hs::shell::ShellOptions options;
-  options.touchControls = EM_ASM_INT({ return ('ontouchstart' in window) || navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
-  options.canSaveReplay = true;
-  options.music = setup.content->music;
-  app.shell = std::make_unique<hs::shell::Shell>(app.engine, app.mixer, options);
-  app.shell->onSaveReplay = [&app] { SaveReplay(app); };
+  app.save.unreadable = unreadable;
+  app.blockedNoteDue = unreadable;
+  hs::shell::GameSession& session = app.session;
+  // The canvas has that size already: setting it again would make its buffer anew.
+  session.SetSurface(prepared.canvasWidth, prepared.canvasHeight, hs::frontend::Column(prepared.canvasWidth, prepared.canvasHeight));
+  session.engine().store().afterWrite = [&app] { RequestSync(app); };
+  session.shell().onSaveReplay = [&app] { SaveReplay(app); };
   SetSaveStatus(app);
   Resize(app);
-  app.shell->StartRecording(nullptr, "hoopsiege (browser)", seed, kMaxRecordingBytes);
+  session.shell().StartRecording(nullptr, "hoopsiege (browser)", session.seed(), kMaxRecordingBytes);
 
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
@@ -526,18 +506,16 @@ EMSCRIPTEN_KEEPALIVE int hs_start() {
 // Called from the "Tap to play" handler, inside the user's gesture: the cover has gone.
 EMSCRIPTEN_KEEPALIVE void hs_unlock_audio() {
   if (!g_app) return;
+  hs::shell::GameSession& session = g_app->session;
   if (g_app->blockedNoteDue) {
     g_app->blockedNoteDue = false;
-    g_app->shell->ShowToast(kBlockedNote, 6);
+    session.shell().ShowToast(kBlockedNote, 6);
   }
-  if (!g_app->audio || g_app->audio->attached()) return;
+  if (session.soundAttached()) return;
   std::string error;
   std::unique_ptr<hs::AudioBackend> backend = hs::web::WebAudioBackend::Open(error);
-  if (!backend) {
-    std::fprintf(stderr, "hoopsiege: sound is off: %s\n", error.c_str());
-    backend = std::make_unique<hs::NullAudioBackend>();
-  }
-  g_app->audio->Attach(std::move(backend));
+  if (!backend) std::fprintf(stderr, "hoopsiege: sound is off: %s\n", error.c_str());
+  session.AttachSound(std::move(backend));  // none: silence
 }
 
 // A sync's answer (SyncResult).
@@ -554,10 +532,10 @@ EMSCRIPTEN_KEEPALIVE void hs_sync_done(int result) {
     emscripten_async_call(RetrySync, nullptr, RetryDelayMs(s.failures));
     SetSaveStatus(app);
     if (first) {
-      app.shell->ShowToast(kFailingNote, 6);
+      app.session.shell().ShowToast(kFailingNote, 6);
       s.toldFailing = true;
     } else if (app.savedNoteDue) {
-      app.shell->ShowToast(kNotSavedNote);
+      app.session.shell().ShowToast(kNotSavedNote);
     }
     app.savedNoteDue = false;
     return;
@@ -572,7 +550,7 @@ EMSCRIPTEN_KEEPALIVE void hs_sync_done(int result) {
   }
   SetSaveStatus(app);
   if (s.toldFailing || app.savedNoteDue) {
-    app.shell->ShowToast(s.toldFailing || app.persisted ? "Progress saved on this device" : "Progress saved");
+    app.session.shell().ShowToast(s.toldFailing || app.persisted ? "Progress saved on this device" : "Progress saved");
     s.toldFailing = false;
     app.savedNoteDue = false;
   }
@@ -583,7 +561,7 @@ EMSCRIPTEN_KEEPALIVE void hs_sync_done(int result) {
 EMSCRIPTEN_KEEPALIVE void hs_set_covered(int covered) {
   if (!g_app) return;
   g_app->covered = covered != 0;
-  if (g_app->covered) g_app->shell->FocusLost();
+  if (g_app->covered) g_app->session.Handle(InputEvent::Focus());
 }
 
 // The browser's answer to navigator.storage.persist().
@@ -593,15 +571,18 @@ EMSCRIPTEN_KEEPALIVE void hs_persist_result(int granted) {
   SetSaveStatus(*g_app);
 }
 
-EMSCRIPTEN_KEEPALIVE int hs_paused() { return g_app && g_app->shell->paused() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int hs_paused() { return g_app && g_app->session.shell().paused() ? 1 : 0; }
 
 // Voices sounding now (effects and music), for the browser test of the mute.
-EMSCRIPTEN_KEEPALIVE int hs_live_voices() { return g_app && g_app->mixer ? static_cast<int>(g_app->mixer->liveVoices()) : 0; }
+EMSCRIPTEN_KEEPALIVE int hs_live_voices() {
+  return g_app ? static_cast<int>(g_app->session.mixer().liveVoices()) : 0;
+}
 
 // The settings as "sound music", 1 or 0 each.
 EMSCRIPTEN_KEEPALIVE int hs_settings() {
   if (!g_app) return 0;
-  return (g_app->shell->settings().sound ? 1 : 0) | (g_app->shell->settings().music ? 2 : 0);
+  const hs::shell::Settings& settings = g_app->session.shell().settings();
+  return (settings.sound ? 1 : 0) | (settings.music ? 2 : 0);
 }
 
 // The text of the label at that path ("HUD/WavePanel/Timer"), or "" when there is none.
@@ -609,7 +590,7 @@ EMSCRIPTEN_KEEPALIVE const char* hs_label_text(const char* path) {
   static std::string out;
   out.clear();
   if (!g_app) return out.c_str();
-  for (hs::Label* l : g_app->engine.FindObjectsOfType<hs::Label>())
+  for (hs::Label* l : g_app->session.engine().FindObjectsOfType<hs::Label>())
     if (l->stableName() == path) {
       out = l->text();
       break;
@@ -622,15 +603,15 @@ EMSCRIPTEN_KEEPALIVE const char* hs_button_rect(const char* name) {
   static std::string out;
   out.clear();
   if (!g_app) return out.c_str();
-  hs::Button* b = hs::UISystem::Install(g_app->engine).FindButton(name);
+  hs::Button* b = hs::UISystem::Install(g_app->session.engine()).FindButton(name);
   const hs::RectTransform* rt = b ? b->gameObject().GetComponent<hs::RectTransform>() : nullptr;
   if (!rt) return out.c_str();
   const hs::Rect r = rt->ScreenRect();
   const App& app = *g_app;
-  const double top = app.canvasHeight - (app.viewport.y + app.viewport.height);
+  const hs::frontend::SurfacePoint at = app.session.ToSurface({r.x, r.y});  // canvas pixels
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f", (r.x + app.viewport.x) / app.pixelRatio,
-                (r.y + top) / app.pixelRatio, r.w / app.pixelRatio, r.h / app.pixelRatio);
+  std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f", at.x / app.pixelRatio, at.y / app.pixelRatio,
+                r.w / app.pixelRatio, r.h / app.pixelRatio);
   out = buf;
   return out.c_str();
 }
@@ -644,17 +625,17 @@ EMSCRIPTEN_KEEPALIVE const char* hs_field_objects() {
   out.clear();
   if (!g_app) return out.c_str();
   const App& app = *g_app;
-  const double top = app.canvasHeight - (app.viewport.y + app.viewport.height);
   static constexpr const char* kPlacement[] = {"visible", "offscreen", "hud"};
-  for (const hs::game::FieldObjectView& o : hs::game::LookAtScreen(g_app->engine).objects) {
+  for (const hs::game::FieldObjectView& o : hs::game::LookAtScreen(g_app->session.engine()).objects) {
     std::string flags = o.tapped ? "tapped" : "";
     if (o.arriving) flags += flags.empty() ? "arriving" : ",arriving";
     if (o.beyondSpawnLine) flags += flags.empty() ? "beyond" : ",beyond";
     const hs::GameObject* object = o.object.Get();
+    const hs::frontend::SurfacePoint at = app.session.ToSurface(o.screen);  // canvas pixels
     char buf[160];
     std::snprintf(buf, sizeof buf, "%s %llu %.1f %.1f %s %s\n", std::string(hs::game::FieldKindName(o.kind)).c_str(),
                   static_cast<unsigned long long>(object ? object->objectId().Key() : 0),
-                  (o.screen.x + app.viewport.x) / app.pixelRatio, (o.screen.y + top) / app.pixelRatio,
+                  at.x / app.pixelRatio, at.y / app.pixelRatio,
                   kPlacement[static_cast<int>(o.placement)], flags.empty() ? "-" : flags.c_str());
     out += buf;
   }
@@ -666,7 +647,7 @@ EMSCRIPTEN_KEEPALIVE const char* hs_store_json() {
   static std::string out;
   out = "{";
   if (g_app) {
-    hs::KeyValueStore& store = g_app->engine.store();
+    hs::KeyValueStore& store = g_app->session.engine().store();
     bool first = true;
     for (const std::string& key : store.Keys()) {
       char buf[64];
@@ -687,21 +668,21 @@ EMSCRIPTEN_KEEPALIVE const char* hs_store_json() {
 EMSCRIPTEN_KEEPALIVE int hs_save_synced() {
   if (!g_app) return 0;
   const DeviceSave& s = g_app->save;
-  const hs::KeyValueStore& store = g_app->engine.store();
+  const hs::KeyValueStore& store = g_app->session.engine().store();
   const bool onDevice = store.IsPersistent() && !s.unreadable && !s.failing && !s.syncing && !s.pending &&
                         s.onDevice >= store.ChangeCount();
   return onDevice ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_app->engine.clock().frameCount()) : 0; }
+EMSCRIPTEN_KEEPALIVE int hs_frame_count() { return g_app ? static_cast<int>(g_app->session.engine().clock().frameCount()) : 0; }
 
 // The share of the canvas's resolution the 3D scene is drawn at now (1 at full resolution).
-EMSCRIPTEN_KEEPALIVE float hs_render_scale() { return g_app ? g_app->renderer->renderScale() : 1.0f; }
+EMSCRIPTEN_KEEPALIVE float hs_render_scale() { return g_app ? g_app->session.renderer().renderScale() : 1.0f; }
 
 // Fixes the scene's render scale (0.25..1), past the pixel-ratio cap and the dynamic scale; 0 or
 // less gives the choice back to them. For measuring what the cap and the scale save (bench/browser).
 EMSCRIPTEN_KEEPALIVE void hs_fix_render_scale(float scale) {
-  if (g_app) g_app->fixedScale = scale > 0 ? std::min(scale, 1.0f) : 0.0f;
+  if (g_app) g_app->session.FixRenderScale(scale > 0 ? std::min(scale, 1.0f) : 0.0f);
 }
 
 }  // extern "C"

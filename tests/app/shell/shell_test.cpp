@@ -169,6 +169,44 @@ TEST_F(ShellTest, FocusLostPausesPlayOnly) {
   EXPECT_TRUE(shell->paused());
   EXPECT_TRUE(Shown("ResumeButton"));
 }
+// Every device's events come in as InputEvents: the shell takes its own (its buttons, Escape, M,
+// focus lost) and the game gets the rest, as by the calls each kind names.
+TEST_F(ShellTest, InputEventsGoToTheShellFirstThenTheGame) {
+  Install();
+  ToPlay();
+  const Rect r = UISystem::Install(engine).FindButton("PauseButton")->gameObject().GetComponent<RectTransform>()->ScreenRect();
+  const Vec2 onPause{r.x + r.w / 2, r.y + r.h / 2};
+  shell->Handle(InputEvent::Pointer(InputEvent::Kind::PointerDown, onPause));
+  Frames(1);
+  EXPECT_FALSE(engine.input().GetPointerDown()) << "the shell's button took the touch";
+  shell->Handle(InputEvent::Pointer(InputEvent::Kind::PointerUp, onPause));
+  Frames(1);
+  EXPECT_TRUE(shell->paused());
+
+  shell->Handle(InputEvent::KeyEvent(Key::Escape, true));
+  shell->Handle(InputEvent::KeyEvent(Key::Escape, false));
+  Frames(1);
+  EXPECT_FALSE(shell->paused());
+  EXPECT_FALSE(engine.input().GetKeyDown(Key::Escape));
+
+  shell->Handle(InputEvent::KeyEvent(Key::M, true));
+  shell->Handle(InputEvent::KeyEvent(Key::E, true));
+  shell->Handle(InputEvent::Pointer(InputEvent::Kind::PointerDown, {540, 1200}));
+  Frames(1);
+  EXPECT_TRUE(shell->settings().silent());
+  EXPECT_FALSE(engine.input().GetKeyDown(Key::M));
+  EXPECT_TRUE(engine.input().GetKeyDown(Key::E));
+  EXPECT_TRUE(engine.input().GetPointerDown());
+
+  shell->Handle(InputEvent::Focus());
+  Frames(1);
+  EXPECT_TRUE(shell->paused());
+  shell->Handle(InputEvent::KeyEvent(Key::P, true));
+  Frames(1);
+  EXPECT_FALSE(shell->paused());
+  EXPECT_TRUE(engine.input().GetPointerUp()) << "the pause lifted the finger that was down on the field";
+}
+
 TEST_F(ShellTest, ItsControlsKeepOffTheHudAndTheLane) {
   ShellOptions touch;
   touch.touchControls = true;  // a phone's: the mute button shows too
