@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -85,7 +87,16 @@ TEST_P(EveryShape, UnitMeshFitsItsUnitBox) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, EveryShape, ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Range(0, kDetailSteps)));
+// Rows are named for their shape and detail step ("Capsule_step2"), so a failure says which.
+std::string ShapeRowName(const ::testing::TestParamInfo<std::tuple<MeshShape, int>>& info) {
+  constexpr const char* kNames[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Torus", "Plane", "Ball"};
+  static_assert(std::size(kNames) == static_cast<size_t>(MeshShape::Ball) + 1, "a name for every shape");
+  return std::string(kNames[static_cast<size_t>(std::get<0>(info.param))]) + "_step" +
+         std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryShape, ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Range(0, kDetailSteps)),
+                         ShapeRowName);
 
 TEST(DetailStep, ChosenOutlineStaysWithinTheErrorAndIsTheCoarsestThatDoes) {
   // For each round shape and a spread of sizes on screen: the polygon of the chosen step strays
