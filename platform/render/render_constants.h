@@ -51,6 +51,9 @@ inline constexpr float kSeeThroughMinPixels = 1;
 // a few pieces, the two overlap instead of taking turns (a 300-enemy frame on two cores: about a
 // fifth shorter). A GPU driver takes a flush as a hint and loses nothing by it.
 inline constexpr int kFlushTriangles = 8000;
+// The frame's first flush comes sooner, so that the rasteriser starts while the drawing thread is
+// still at the first draws.
+inline constexpr int kFirstFlushTriangles = 2000;
 
 // ---- contact shadows ----------------------------------------------------------------------------
 inline constexpr float kShadowStrength = 0.55f;        // darkness of a shadow on the floor
