@@ -298,8 +298,8 @@ void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const F
     bucket = &surfaces_[shape];
   } else {
     const float radius = view.PixelsAcross(centre, RoundRadius(part.shape, s) * axis);
-    const int step = DetailStepFor(part.shape, radius, kLodErrorPixels);
     const Lighting light = radius < kVertexLitBelowPixels ? kPerVertex : kPerPixel;
+    const int step = DetailStepFor(part.shape, radius, light == kPerVertex ? kVertexLitLodErrorPixels : kLodErrorPixels);
     bucket = &parts_[shape][static_cast<size_t>(step)][light][seeThrough ? kSeeThrough : kOpaque];
   }
   bucket->parts.push_back(InstanceOf(part, m, s, fig));
