@@ -407,6 +407,8 @@ void main() {
 }
 )";
 
+// The rounded box and the disc share their edge and surface, worked out once from the distance to
+// the edge of either: a software rasteriser runs both sides of an if on every pixel.
 const char* const kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -462,9 +464,7 @@ void main() {
 
 #if UI_FAMILY == 0
   if (mode == 1 || mode == 2) {
-    // The distance to the edge: a rounded box's (params.y its corner radius) or a disc's (a ring
-    // when params.y gives its thickness), with one edge and surface for both: a software
-    // rasteriser works through both sides of an if on every pixel.
+    // A rounded box (params.y: the corner radius) or a disc (a ring when params.y gives its width).
     float d = mode == 1 ? RoundBox(p, ext, min(vParams.y, min(ext.x, ext.y))) : length(p) - min(ext.x, ext.y);
     if (mode == 2 && vParams.y > 0.0) d = abs(d + vParams.y * 0.5) - vParams.y * 0.5;
     // Never zero: down the middle of a box its distance has a kink whose two sides cancel in the
