@@ -7,6 +7,9 @@
 //                         animators) on the court of the level scene, its camera and HUD, 30 frames
 //                         after they appear (the scene is not stepped while measured): the same.
 //   Frame/quiet           the level scene with no enemy: the floor, the stands and the HUD.
+//   Frame/wave3           the screenshot test's wave-3 frame: tests/render/scripts/wave3.jsonl played
+//                         for 54 s as the desktop program's scripted run plays it (seed 1, 1080 x 1920
+//                         taps), then that frame drawn again and again.
 //
 // Counters: render_cpu_ms is the drawing thread's CPU time inside Render (the renderer's own work
 // and whatever the driver does on that thread; the rasteriser's threads are not counted);
@@ -14,7 +17,9 @@
 // drawing thread and the rasteriser's: on a loaded machine it varies far less than the wall time);
 // allocs_per_frame the heap allocations Render makes (the operator new hook of alloc_hook.cpp;
 // goal 0); draw_calls, parts, triangles (of the mesh parts) and shadows from the renderer's frame
-// statistics.
+// statistics; shaded_per_pixel and tested_per_pixel (see ShadingCounter) how many fragments the
+// frame shades for each pixel of the picture, and how many the depth test looks at (those it
+// rejects included), counted once after the timed frames.
 //
 // With HS_BENCH_SHOTS=DIR set, each benchmark's last frame is written to DIR/<name>.png, to look at.
 //
@@ -34,8 +39,12 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <string>
+#include <variant>
 #include <vector>
 
+#include "app/sim/script.h"
+#include "app/sim/script_player.h"
 #include "bench/alloc_hook.h"
 #include "game/content/content.h"
 #include "game/content/enemy_content.h"
@@ -113,6 +122,114 @@ struct Gl {
   }
 };
 
+// How many fragments a frame shades per pixel of the picture, counted with the stencil buffer: while
+// the renderer draws the frame as usual into a target of its own (colour, depth and stencil), every
+// fragment that passes the depth test adds one to its pixel's stencil value (the renderer leaves the
+// stencil state alone). Those are the fragments the rasteriser shades: a fragment behind a nearer
+// one is dropped by the early depth test before its shader runs. A second frame counts every
+// fragment the depth test looks at, passed or not. The counts are then copied into the colour
+// buffer bit by bit (for each of the stencil's eight bits, a full-screen triangle adds the bit's
+// value wherever the stencil has it) and read back. The HUD's fragments count too (it draws
+// without the depth test, so every one passes): they are shaded like the scene's. A fragment its
+// shader discards (a HUD quad's or a particle's clear corners) writes no stencil: shaded but not
+// counted.
+class ShadingCounter {
+ public:
+  struct Counts {
+    double shaded = 0, tested = 0;  // per pixel of the picture
+  };
+
+  ShadingCounter(int width, int height) : width_(width), height_(height) {
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(2, buffers_);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
+    std::string error;
+    program_ = render::LinkProgram(kVertex, kFragment, "shading count", error);
+    if (!program_ || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      std::fprintf(stderr, "render_bench: no stencil target for the shading count: %s\n", error.c_str());
+      std::exit(1);
+    }
+    bitValue_ = glGetUniformLocation(program_, "uValue");
+    glGenVertexArrays(1, &vao_);
+  }
+  ~ShadingCounter() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+    glDeleteRenderbuffers(2, buffers_);
+    glDeleteFramebuffers(1, &framebuffer_);
+  }
+  ShadingCounter(const ShadingCounter&) = delete;
+  ShadingCounter& operator=(const ShadingCounter&) = delete;
+
+  Counts Count(render::Renderer& renderer, Engine& engine) {
+    return {PerPixel(renderer, engine, GL_KEEP), PerPixel(renderer, engine, GL_INCR)};
+  }
+
+ private:
+  // Draws the frame with the stencil adding one for every fragment that passes the depth test, and
+  // `onDepthFail` for those that fail it; the mean stencil value.
+  double PerPixel(render::Renderer& renderer, Engine& engine, GLenum onDepthFail) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xff);
+    glStencilFunc(GL_ALWAYS, 0, 0xff);
+    glStencilOp(GL_KEEP, onDepthFail, GL_INCR);
+    renderer.Render(engine, {0, 0, width_, height_}, width_, height_);
+
+    // The stencil's value into the red channel: bit b adds 2^b / 255 where the stencil has it.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_STENCIL_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    for (int bit = 0; bit < 8; ++bit) {
+      glStencilFunc(GL_EQUAL, 1 << bit, 1u << bit);
+      glUniform1f(bitValue_, static_cast<float>(1 << bit) / 255.0f);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    const std::vector<uint8_t> pixels = render::ReadPixels(0, 0, width_, height_);
+    uint64_t sum = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) sum += pixels[i];
+    return static_cast<double>(sum) / (static_cast<double>(width_) * height_);
+  }
+
+  static constexpr const char* kVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+  static constexpr const char* kFragment = R"(#version 300 es
+precision highp float;
+uniform float uValue;
+out vec4 fragColor;
+void main() { fragColor = vec4(uValue, 0.0, 0.0, 0.0); }
+)";
+
+  int width_, height_;
+  GLuint framebuffer_ = 0, buffers_[2] = {}, program_ = 0, vao_ = 0;
+  GLint bitValue_ = -1;
+};
+
 void AddFigure(Engine& e, Vec3 at, int n) {
   GameObject& o = e.CreateObject("Figure");
   o.transform().SetPosition(at);
@@ -187,10 +304,22 @@ void WriteShot(const char* name) {
   if (!render::WritePng(path, kWidth, kHeight, pixels)) std::fprintf(stderr, "render_bench: cannot write %s\n", path.c_str());
 }
 
+// A measured frame's two halves, functions of their own so that a profiler can count them alone:
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --smc-check=all-non-file --collect-atstart=no
+//     --toggle-collect='*MeasuredRender*' --toggle-collect='*MeasuredFinish*' render_bench ...
+// counts the instructions of the measured frames (with no rasteriser threads, Mesa rasterises on
+// the drawing thread, at each flush and in glFinish): a figure that holds on a busy machine.
+[[gnu::noinline]] void MeasuredRender(render::Renderer& renderer, Engine& engine) {
+  renderer.Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
+}
+[[gnu::noinline]] void MeasuredFinish() { glFinish(); }
+
 void RunFrames(benchmark::State& state, Engine& engine, bool step, const char* name) {
   Gl& gl = Gl::Get();
   gl.target->Bind();
-  for (int i = 0; i < 3; ++i) {  // the first frames compile shaders and grow buffers
+  // The first frames compile shaders, grow buffers and paint the HUD's icons (one a frame, 17 of
+  // them): the measured frames are steady ones.
+  for (int i = 0; i < 20; ++i) {
     gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
     glFinish();
   }
@@ -204,10 +333,10 @@ void RunFrames(benchmark::State& state, Engine& engine, bool step, const char* n
     }
     const uint64_t before = bench::Allocations();
     const double cpu0 = ThreadCpuMs(), all0 = ProcessCpuMs();
-    gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
+    MeasuredRender(*gl.renderer, engine);
     cpuMs += ThreadCpuMs() - cpu0;
     allocations += bench::Allocations() - before;
-    glFinish();
+    MeasuredFinish();
     allCpuMs += ProcessCpuMs() - all0;
   }
   const auto frames = static_cast<double>(state.iterations());
@@ -221,6 +350,11 @@ void RunFrames(benchmark::State& state, Engine& engine, bool step, const char* n
   state.counters["particles"] = st.particles;
   state.counters["shadows"] = st.shadows;
   WriteShot(name);
+  // After the picture: the count draws into a target of its own.
+  ShadingCounter counter(kWidth, kHeight);
+  const ShadingCounter::Counts counts = counter.Count(*gl.renderer, engine);
+  state.counters["shaded_per_pixel"] = counts.shaded;
+  state.counters["tested_per_pixel"] = counts.tested;
 }
 
 void BM_Crowd(benchmark::State& state) {
@@ -245,6 +379,42 @@ void BM_Quiet(benchmark::State& state) {
   RunFrames(state, engine, true, "quiet");
 }
 BENCHMARK(BM_Quiet)->Name("Frame/quiet")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The screenshot test's wave-3 frame: the script played as the desktop program's scripted run plays
+// it (seed 1, taps in 1080 x 1920 pixels, a fixed 1/60 s), its last frames drawn (ball trails are
+// made of the frames before).
+void BuildWave3(Engine& engine) {
+  constexpr double kSeconds = 54, kDt = 1.0 / 60;
+  auto text = sim::ReadScriptText(HS_SCRIPTS_DIR "/wave3.jsonl");
+  std::variant<std::vector<sim::ScriptAction>, sim::ScriptError> parsed =
+      std::holds_alternative<std::string>(text) ? sim::ParseScript(std::get<std::string>(text), "wave3.jsonl")
+                                                : std::get<sim::ScriptError>(text);
+  if (auto* err = std::get_if<sim::ScriptError>(&parsed)) {
+    std::fprintf(stderr, "render_bench: %s\n", err->message.c_str());
+    std::exit(1);
+  }
+  engine.random().Seed(1);
+  engine.input().SetScreenSize(1080, 1920);
+  game::GameSetup setup;
+  setup.content = Content();
+  game::InstallGame(engine, setup);
+  sim::ScriptPlayer player(std::get<std::vector<sim::ScriptAction>>(std::move(parsed)));
+  Gl& gl = Gl::Get();
+  gl.target->Bind();
+  const auto frames = static_cast<int64_t>(kSeconds / kDt + 1e-6);
+  for (int64_t frame = 0; frame < frames; ++frame) {
+    player.Feed(engine, static_cast<double>(frame) * kDt, frame + 1);
+    engine.Step(static_cast<float>(kDt));
+    if (frame >= frames - 12) gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
+  }
+}
+
+void BM_Wave3(benchmark::State& state) {
+  Engine engine;
+  BuildWave3(engine);
+  RunFrames(state, engine, false, "wave3");
+}
+BENCHMARK(BM_Wave3)->Name("Frame/wave3")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

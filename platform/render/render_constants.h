@@ -36,6 +36,12 @@ inline constexpr float kLodErrorPixels = 0.75f;
 // A part whose round outline is less than this many pixels from its centre to its rim is lit per
 // vertex (the lit program): at that size per-pixel light shows no difference.
 inline constexpr float kVertexLitBelowPixels = 12;
+// Such a part's outline may stray this far: a crowd's heads, limbs, balls and headbands, a few
+// pixels across, where a software rasteriser's cost goes by the triangles more than by the pixels
+// they cover. A quarter of a pixel more than a large part's gives a 300-enemy frame a seventh fewer
+// triangles (68,128 to 58,138 in render_bench's Frame/enemies, 4.6 % fewer instructions) and no
+// difference to see at 540 x 960.
+inline constexpr float kVertexLitLodErrorPixels = 1.0f;
 // A plane or box at least this long (world units) is a large flat surface (the floor, the stands):
 // drawn with the lit program.
 inline constexpr float kLargeSurfaceSize = 6;
@@ -51,6 +57,9 @@ inline constexpr float kSeeThroughMinPixels = 1;
 // a few pieces, the two overlap instead of taking turns (a 300-enemy frame on two cores: about a
 // fifth shorter). A GPU driver takes a flush as a hint and loses nothing by it.
 inline constexpr int kFlushTriangles = 8000;
+// The frame's first flush comes sooner, so that the rasteriser starts while the drawing thread is
+// still at the first draws.
+inline constexpr int kFirstFlushTriangles = 2000;
 
 // ---- contact shadows ----------------------------------------------------------------------------
 inline constexpr float kShadowStrength = 0.55f;        // darkness of a shadow on the floor

@@ -123,7 +123,12 @@ void Renderer::Render(Engine& engine, const Viewport& vp, int framebufferWidth, 
   const Camera* camera = Camera::Main(engine);
   // A scene before FinishSetUp sets the passes up now; a failure is told by FinishSetUp.
   std::string ignored;
-  if (camera && (sceneReady_ || FinishSetUp(ignored))) DrawScene(engine, *camera, vp);
+  if (camera && (sceneReady_ || FinishSetUp(ignored))) {
+    // Sent on at once: a software rasteriser clears the picture while this thread collects and
+    // sorts the scene's parts, rather than after.
+    glFlush();
+    DrawScene(engine, *camera, vp);
+  }
   const int screenW = engine.input().screenWidth(), screenH = engine.input().screenHeight();
   impl_->hud.Build(engine, camera, overlay_, screenW, screenH);
   impl_->hud.Draw(screenW, screenH, static_cast<float>(vp.height) / static_cast<float>(std::max(screenH, 1)), stats_);

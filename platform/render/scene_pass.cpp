@@ -298,8 +298,8 @@ void ScenePass::AddPart(const MeshRenderer& part, const SceneView& view, const F
     bucket = &surfaces_[shape];
   } else {
     const float radius = view.PixelsAcross(centre, RoundRadius(part.shape, s) * axis);
-    const int step = DetailStepFor(part.shape, radius, kLodErrorPixels);
     const Lighting light = radius < kVertexLitBelowPixels ? kPerVertex : kPerPixel;
+    const int step = DetailStepFor(part.shape, radius, light == kPerVertex ? kVertexLitLodErrorPixels : kLodErrorPixels);
     bucket = &parts_[shape][static_cast<size_t>(step)][light][seeThrough ? kSeeThrough : kOpaque];
   }
   bucket->parts.push_back(InstanceOf(part, m, s, fig));
@@ -387,9 +387,10 @@ void ScenePass::UseProgram(const Program& p, const SceneView& view) const {
 
 void ScenePass::FlushEvery(int triangles) {
   trianglesSinceFlush_ += triangles;
-  if (trianglesSinceFlush_ < kFlushTriangles) return;
+  if (trianglesSinceFlush_ < (flushedOnce_ ? kFlushTriangles : kFirstFlushTriangles)) return;
   glFlush();
   trianglesSinceFlush_ = 0;
+  flushedOnce_ = true;
 }
 
 void ScenePass::DrawBucket(const Bucket& b, MeshShape shape, int step, FrameStats& stats) {
@@ -454,6 +455,7 @@ void ScenePass::DrawParts(Pass pass, const SceneView& view, FrameStats& stats) {
 
 void ScenePass::Draw(const SceneView& view, FrameStats& stats) {
   trianglesSinceFlush_ = 0;
+  flushedOnce_ = false;
   stats.meshInstances = static_cast<int>(upload_.size());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

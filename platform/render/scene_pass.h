@@ -120,6 +120,7 @@ class ScenePass {
   KeyTable<bool> bodies_;  // figures and objects that have a body part: they cast one shadow, from it
   const Engine* engine_ = nullptr;
   int trianglesSinceFlush_ = 0;
+  bool flushedOnce_ = false;  // this frame
 };
 
 }  // namespace hs::render

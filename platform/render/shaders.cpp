@@ -407,6 +407,8 @@ void main() {
 }
 )";
 
+// The rounded box and the disc share their edge and surface, worked out once from the distance to
+// the edge of either: a software rasteriser runs both sides of an if on every pixel.
 const char* const kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -461,20 +463,13 @@ void main() {
 #endif
 
 #if UI_FAMILY == 0
-  if (mode == 1) {
-    float r = min(vParams.y, min(ext.x, ext.y));
-    float d = RoundBox(p, ext, r);
+  if (mode == 1 || mode == 2) {
+    // A rounded box (params.y: the corner radius) or a disc (a ring when params.y gives its width).
+    float d = mode == 1 ? RoundBox(p, ext, min(vParams.y, min(ext.x, ext.y))) : length(p) - min(ext.x, ext.y);
+    if (mode == 2 && vParams.y > 0.0) d = abs(d + vParams.y * 0.5) - vParams.y * 0.5;
     // Never zero: down the middle of a box its distance has a kink whose two sides cancel in the
     // pixel differences, and smoothstep with equal edges is undefined (some GPUs give a clear
     // one-pixel seam there).
-    float aa = max(fwidth(d), 1e-3);
-    c.a *= 1.0 - smoothstep(-aa, aa, d);
-    c.rgb = Surface(c.rgb, d, p, ext);
-  } else if (mode == 2) {
-    float r = min(ext.x, ext.y);
-    float d = length(p) - r;
-    // A ring when params.y gives its thickness.
-    if (vParams.y > 0.0) d = abs(d + vParams.y * 0.5) - vParams.y * 0.5;
     float aa = max(fwidth(d), 1e-3);
     c.a *= 1.0 - smoothstep(-aa, aa, d);
     c.rgb = Surface(c.rgb, d, p, ext);
