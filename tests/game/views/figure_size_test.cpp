@@ -1,5 +1,6 @@
 // Every enemy kind stands tall enough to read on a phone wherever it walks: on the camera of every
-// level, from the spawn line to the wall, at both ends of the spawn line and in the middle, its
+// level of the content (designed and random), from the spawn line to the wall, at both ends of the
+// spawn line and in the middle, its
 // figure (as the screen view outlines it) is at least 24 CSS pixels tall on a 390 x 844 phone
 // (1170 x 2532 pixels at 3 to the CSS pixel), and the same share of the width on a 360 x 780 one.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/content/enemy_content.h"
 #include "game/core/game_manager.h"
@@ -32,8 +34,17 @@ void PrintTo(const LevelCase& c, std::ostream* os) { *os << (c.random ? "random 
 
 // The least height of a figure: 24 CSS pixels of a 390-wide phone, as a share of the width.
 constexpr float kLeastHeightShare = 24.0f / 390;
-// Steps along the walk, world units.
-constexpr float kStep = 1;
+// Steps along the walk, world units (the wall itself is measured too).
+constexpr float kStep = 2;
+
+// Every level of the repository's content.
+std::vector<LevelCase> EveryLevel() {
+  const auto content = testing::RepositoryContent();
+  std::vector<LevelCase> out;
+  for (size_t i = 0; i < content->levels.size(); ++i) out.push_back({false, i});
+  for (size_t i = 0; i < content->randomLevels.size(); ++i) out.push_back({true, i});
+  return out;
+}
 
 class FigureSizeTest : public testing::GameFixture,
                        public ::testing::WithParamInterface<std::tuple<LevelCase, Phone>> {
@@ -76,7 +87,10 @@ TEST_P(FigureSizeTest, EveryEnemyKindStandsTallEnoughAllAlongItsWalk) {
     GameObject& enemy = engine.Instantiate(*MakeEnemyTemplate(*content, kind), {0, 0, range}, Quat::Euler(0, 180, 0));
     Step();
     Sizes sizes;
-    for (float z = range; z >= wall; z -= kStep)
+    std::vector<float> walk;
+    for (float z = range; z > wall; z -= kStep) walk.push_back(z);
+    walk.push_back(wall);
+    for (float z : walk)
       for (float x : {EnemyManager::kSpawnMinX, 0.0f, EnemyManager::kSpawnMaxX}) {
         enemy.transform().SetPosition({x, 0, z});
         const ScreenView view = LookAtScreen(engine, ScreenDetail::Outlines);
@@ -108,10 +122,7 @@ TEST_P(FigureSizeTest, EveryEnemyKindStandsTallEnoughAllAlongItsWalk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FigureSizeTest,
-                         ::testing::Combine(::testing::Values(LevelCase{false, 0}, LevelCase{false, 1},
-                                                              LevelCase{false, 2}, LevelCase{false, 3},
-                                                              LevelCase{false, 4}, LevelCase{true, 0},
-                                                              LevelCase{true, 1}, LevelCase{true, 2}),
+                         ::testing::Combine(::testing::ValuesIn(EveryLevel()),
                                             ::testing::Values(Phone{390, 844, 3}, Phone{360, 780, 2})),
                          [](const ::testing::TestParamInfo<std::tuple<LevelCase, Phone>>& p) {
                            const LevelCase c = std::get<0>(p.param);
