@@ -7,6 +7,7 @@
 #include "game/field/barrel.h"
 #include "game/field/coin.h"
 #include "game/hud/ui_manager.h"
+#include "game/views/figure_outline.h"
 #include "platform/camera/camera.h"
 #include "platform/effects/cutout_mask.h"
 #include "platform/physics/collider.h"
@@ -80,6 +81,11 @@ class Projector {
     return v;
   }
 
+  // A living enemy's figure: its model.
+  void AddOutline(FieldObjectView& v, const Enemy& enemy) const {
+    if (const GameObject* model = enemy._model.Get(); camera_ && model) v.outline = OutlineOnScreen(*camera_, *model);
+  }
+
   void MarkFlight(FieldObjectView& v) const {
     v.tapped = true;
     v.arriving = coinPanel_ && v.depth > 0 && coinPanel_->Contains(v.screen);
@@ -140,7 +146,7 @@ Placement PlaceOnScreen(Vec2 p, float depth, Vec2 screenSize, const HudLayout& h
   return i ? Placement::UnderHud : Placement::Visible;
 }
 
-ScreenView LookAtScreen(Engine& engine) {
+ScreenView LookAtScreen(Engine& engine, ScreenDetail detail) {
   ScreenView view;
   view.screenSize = ScreenSize(engine);
   view.hud = ReadHudLayout(engine);
@@ -153,8 +159,12 @@ ScreenView LookAtScreen(Engine& engine) {
   for (Barrel* barrel : engine.FindObjectsOfType<Barrel>())
     if (!barrel->IsExploded())
       view.objects.push_back(projector.Place(FieldKind::Barrel, barrel->gameObject(), barrel->transform().position()));
-  for (Enemy* enemy : engine.FindObjectsOfType<Enemy>())
-    if (!enemy->isDie) view.objects.push_back(projector.Place(FieldKind::Enemy, enemy->gameObject(), EnemyCentre(*enemy)));
+  for (Enemy* enemy : engine.FindObjectsOfType<Enemy>()) {
+    if (enemy->isDie) continue;
+    FieldObjectView v = projector.Place(FieldKind::Enemy, enemy->gameObject(), EnemyCentre(*enemy));
+    if (detail == ScreenDetail::Outlines) projector.AddOutline(v, *enemy);
+    view.objects.push_back(v);
+  }
   return view;
 }
 

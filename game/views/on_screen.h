@@ -17,6 +17,10 @@
 // `beyondSpawnLine`, an object farther down the lane than the level's spawn line (a barrel still
 // rolling in from the far end), and `arriving`, a tapped coin already inside the coin panel it flies
 // into.
+//
+// Asked for (ScreenDetail::Outlines), each living enemy also carries its outline: the screen
+// rectangle its shown model covers (figure_outline.h), from which a figure's height on screen is
+// read. It costs a few projections per part, so the frame-by-frame tallies go without.
 #pragma once
 
 #include <cstddef>
@@ -72,6 +76,7 @@ struct FieldObjectView {
   bool beyondSpawnLine = false;
   bool arriving = false;  // a coin in flight inside the coin panel
   bool tapped = false;    // a coin in flight
+  std::optional<Rect> outline;  // an enemy's figure, screen pixels; only with ScreenDetail::Outlines
 };
 
 struct ScreenView {
@@ -80,8 +85,11 @@ struct ScreenView {
   std::vector<FieldObjectView> objects;  // coins, then barrels, then enemies, each in creation order
 };
 
-// Everything above for this frame; with no main camera every object is OffScreen.
-[[nodiscard]] ScreenView LookAtScreen(Engine& engine);
+enum class ScreenDetail { Centres, Outlines };
+
+// Everything above for this frame; with no main camera every object is OffScreen (and has no
+// outline).
+[[nodiscard]] ScreenView LookAtScreen(Engine& engine, ScreenDetail detail = ScreenDetail::Centres);
 
 // Where a screen point lies against the screen's edges and the HUD.
 [[nodiscard]] Placement PlaceOnScreen(Vec2 screenPoint, float depth, Vec2 screenSize, const HudLayout& hud,
