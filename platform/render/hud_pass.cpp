@@ -190,7 +190,7 @@ void HudPass::DrawText(std::string_view text, Vec2 topLeft, Vec2 size, TextAlign
                        float outline, bool rich, const Affine2D* frame) {
   if (text.empty() || px <= kMinTextPixels || color.a <= kInvisibleAlpha) return;
   // Laid out again only when the text or what it is laid out from changed since the last frame.
-  const TextLayout& layout = layouts_.Layout(font_, {text, color, px, size.x, size.y, align, rich});
+  const CachedLayout layout = layouts_.Layout(font_, {text, color, px, size.x, size.y, align, rich});
   for (const PlacedGlyph& g : layout.glyphs) {
     const float w = g.glyph->region.w * g.scale, h = g.glyph->region.h * g.scale;
     const float x0 = topLeft.x + g.x, y0 = topLeft.y + g.y;
