@@ -196,7 +196,8 @@ TEST_F(TextTest, CachedLayoutsStayRightWhileTextsComeAndGo) {
     std::vector<std::string> texts;
     if (frame >= 3) texts.push_back("SCORE 1234");
     for (int born = std::max(0, frame - 19); born <= frame; ++born)
-      for (int k = 0; k < 5; ++k) texts.push_back("-" + std::to_string(born * 5 + k) + " critical");
+      for (int k = 0; k < 5; ++k)  // appended piece by piece: g++ 12's false -Wrestrict at -O2
+        texts.push_back(std::string("-").append(std::to_string(born * 5 + k)).append(" critical"));
     if (frame == 200) texts.push_back(longText);
     std::set<std::string> drawn;
     for (const std::string& text : texts) {
@@ -205,7 +206,7 @@ TEST_F(TextTest, CachedLayoutsStayRightWhileTextsComeAndGo) {
       drawn.insert(text);
       const CachedLayout got = cache.Layout(*font_, request);
       const TextLayout fresh = FitText(*font_, request);
-      const std::string what = "frame " + std::to_string(frame) + ", '" + text.substr(0, 20) + "'";
+      const std::string what = std::string("frame ").append(std::to_string(frame)).append(", '").append(text.substr(0, 20)).append("'");
       ASSERT_EQ(got.glyphs.size(), fresh.glyphs.size()) << what;
       for (size_t g = 0; g < fresh.glyphs.size(); ++g) {
         ASSERT_EQ(got.glyphs[g].glyph, fresh.glyphs[g].glyph) << what;
