@@ -194,15 +194,6 @@ ObjectId Engine::AllocateSlot(std::unique_ptr<GameObject> object) {
   return id;
 }
 
-bool Engine::IsAlive(ObjectId id) const noexcept {
-  return id.world == serial_ && id.generation != 0 && id.index < slots_.size() &&
-         slots_[id.index].generation == id.generation && slots_[id.index].object;
-}
-
-GameObject* Engine::Resolve(ObjectId id) const noexcept {
-  return IsAlive(id) ? slots_[id.index].object.get() : nullptr;
-}
-
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> owned(new GameObject(*this, ObjectId{}, std::move(name)));
   GameObject& obj = *owned;

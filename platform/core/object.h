@@ -303,6 +303,10 @@ class Component {
 // pair of types and kept; a final T needs only its own type's number.
 template <class T>
 [[nodiscard]] T* ComponentAs(Component* c) noexcept;
+template <class T>
+[[nodiscard]] const T* ComponentAs(const Component* c) noexcept {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 // ---- templates ----------------------------------------------------------------------------------
 

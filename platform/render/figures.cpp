@@ -73,8 +73,8 @@ void FigureTable::Build(const Engine& engine) {
   const AnimationSystem* animation = engine.GetSystem<AnimationSystem>();
   if (!animation) return;
   animation->ForEachMember([&](const AnimatedComponent& c) {
-    const Animator* animator = dynamic_cast<const Animator*>(&c);
-    const ClipPlayer* clips = animator ? nullptr : dynamic_cast<const ClipPlayer*>(&c);
+    const Animator* animator = ComponentAs<Animator>(&c);
+    const ClipPlayer* clips = animator ? nullptr : ComponentAs<ClipPlayer>(&c);
     if (!animator && !clips) return;
     bool fresh = false;
     Figure& f = figures_.Insert(c.objectId().Key(), fresh);
