@@ -27,6 +27,27 @@ namespace hs {
 
 class PhysicsWorld;
 
+// What placing a shape takes from its object's rotation and scale alone: the shape as it sits about
+// the object's position. A collider whose object only moves (an enemy walking, a ball flying
+// without a turn) keeps its frame and is placed again by adding the position.
+struct ShapeFrame {
+  WorldShape shape{};     // every field but the centre and the capsule's end points
+  Vec3 centerOffset{};    // from the object's position to the shape's centre
+  Vec3 segmentOffset{};   // capsule: from the centre to its core's second end point
+  bool offsetCenter = false;  // the collider has a centre of its own (else it sits at the position)
+
+  // The shape placed at `position`: the same values, to the bit, as placing it from the pose.
+  [[nodiscard]] WorldShape At(Vec3 position) const noexcept {
+    WorldShape w = shape;
+    w.center = offsetCenter ? position + centerOffset : position;
+    if (w.kind == ShapeKind::Capsule) {
+      w.segmentA = w.center - segmentOffset;
+      w.segmentB = w.center + segmentOffset;
+    }
+    return w;
+  }
+};
+
 class Collider : public Component {
  public:
   ~Collider() override;
@@ -51,11 +72,19 @@ class Collider : public Component {
   explicit Collider(ShapeKind kind, Vec3 center) noexcept : center_(center), kind_(kind) {}
   // Tells the world that the shape's measures changed.
   void Changed();
+  // The shape about its object's position, for a rotation and a scale.
+  [[nodiscard]] virtual ShapeFrame MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept = 0;
   // The shape placed in the world by a pose.
-  [[nodiscard]] virtual WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept = 0;
-  // The shape's centre in the world for that pose.
-  [[nodiscard]] Vec3 WorldCenter(Vec3 position, Quat rotation, Vec3 scale) const noexcept {
-    return center_ == Vec3{} ? position : position + hs::Rotate(rotation, Scale(scale, center_));
+  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept {
+    return MakeShapeFrame(rotation, scale).At(position);
+  }
+  // The frame with the shape's kind and, when the collider has a centre of its own, the offset to it.
+  [[nodiscard]] ShapeFrame FrameWithCenter(ShapeKind kind, Quat rotation, Vec3 scale) const noexcept {
+    ShapeFrame f;
+    f.shape.kind = kind;
+    f.offsetCenter = !(center_ == Vec3{});
+    if (f.offsetCenter) f.centerOffset = hs::Rotate(rotation, Scale(scale, center_));
+    return f;
   }
 
  private:
@@ -75,7 +104,7 @@ class SphereCollider final : public Collider {
   void SetRadius(float radius);
 
  protected:
-  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+  [[nodiscard]] ShapeFrame MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept override;
 
  private:
   float radius_;
@@ -90,7 +119,7 @@ class BoxCollider final : public Collider {
   void SetSize(Vec3 size);
 
  protected:
-  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+  [[nodiscard]] ShapeFrame MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept override;
 
  private:
   Vec3 size_;
@@ -112,7 +141,7 @@ class CapsuleCollider final : public Collider {
   void SetDirection(Direction direction);
 
  protected:
-  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+  [[nodiscard]] ShapeFrame MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept override;
 
  private:
   float radius_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -168,8 +169,18 @@ void PhysicsWorld::SyncTransforms() {
     if (records_[slot].collider) Update(slot, false);
 }
 
+namespace {
+// Bit for bit: a frame made from one rotation serves another only when every bit is the same (a
+// turn from +0 to -0 compares equal but may round the rotated offsets otherwise).
+template <class T>
+bool SameBits(const T& a, const T& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 // Re-reads one collider. Layer and trigger flag are cheap and always read; the shape is rebuilt
-// only when the pose changed (or `force`, after the collider's own measures changed).
+// only when the pose changed (or `force`, after the collider's own measures changed), and its
+// frame (what the rotation and the scale give) only when they changed.
 void PhysicsWorld::Update(uint32_t slot, bool force) {
   Record& r = records_[slot];
   Hot& h = hot_[slot];
@@ -185,10 +196,14 @@ void PhysicsWorld::Update(uint32_t slot, bool force) {
   const Quat rotation = t.rotation();
   const Vec3 scale = t.lossyScale();
   if (!force && position == r.position && rotation == r.rotation && scale == r.scale) return;
+  if (force || !r.framed || !SameBits(rotation, r.rotation) || !SameBits(scale, r.scale)) {
+    r.frame = c.MakeShapeFrame(rotation, scale);
+    r.framed = true;
+  }
   r.position = position;
   r.rotation = rotation;
   r.scale = scale;
-  r.shape = c.MakeWorldShape(position, rotation, scale);
+  r.shape = r.frame.At(position);
   h.box = BoundsOf(r.shape);
   Place(slot);
 }
@@ -374,18 +389,18 @@ void PhysicsWorld::FixedStep(float h) {
 // Shapes on a dynamic body's object move with it: bodies pass through them.
 void PhysicsWorld::MarkBodyShapes(const Rigidbody& body) noexcept {
   for (const auto& component : body.gameObject().components())
-    if (auto* c = dynamic_cast<const Collider*>(component.get()); c && c->world_ == this)
+    if (const Collider* c = ComponentAs<Collider>(component.get()); c && c->world_ == this)
       records_[c->slot_].bodyStamp = bodyStamp_;
 }
 
 void PhysicsWorld::RefreshObjectShapes(const GameObject& object) {
   for (const auto& component : object.components())
-    if (auto* c = dynamic_cast<const Collider*>(component.get()); c && c->world_ == this) Update(c->slot_, false);
+    if (const Collider* c = ComponentAs<Collider>(component.get()); c && c->world_ == this) Update(c->slot_, false);
 }
 
 const SphereCollider* PhysicsWorld::BodySphere(const Rigidbody& body) const noexcept {
   for (const auto& component : body.gameObject().components())
-    if (auto* s = dynamic_cast<const SphereCollider*>(component.get()); s && s->world_ == this && !s->isTrigger())
+    if (const SphereCollider* s = ComponentAs<SphereCollider>(component.get()); s && s->world_ == this && !s->isTrigger())
       return s;
   return nullptr;
 }

@@ -132,16 +132,20 @@ class PhysicsWorld final : public System {
     mutable uint32_t stamp = 0;  // last query that looked at it (a shape spans several cells)
   };
   struct Record {
+    // What every step reads, first: one cache line.
     Collider* collider = nullptr;  // null: a free slot
-    ObjectId object{};
-    WorldShape shape{};
-    CellRange cells{};
-    Placement placement = Placement::None;
-    uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
+    uint64_t poseReadAt = 0;  // the engine's pose clock when the pose was last read
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{};
-    uint64_t poseReadAt = 0;  // the engine's pose clock when the pose was last read
+    bool framed = false;  // `frame` is made from `rotation` and `scale`, to the bit
+    // What a move changes.
+    CellRange cells{};
+    Placement placement = Placement::None;
+    uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
+    ObjectId object{};
+    WorldShape shape{};
+    ShapeFrame frame{};
   };
   struct PairFound {
     uint64_t key;  // serials, lower one high

@@ -42,11 +42,14 @@ class SpatialGrid {
   void Reset(float cellSize);
 
   [[nodiscard]] int32_t CellCoord(float v) const noexcept {
-    const float f = std::floor(v * inverseCellSize_);
+    // floor(v / cell) by a conversion toward zero, one lower for a negative fraction: the limits
+    // are whole numbers, so testing the unrounded value against them decides as the floor would.
+    const float f = v * inverseCellSize_;
     constexpr auto kLimit = static_cast<float>(kCoordLimit);
     if (!(f > -kLimit)) return -kCoordLimit;  // also NaN
     if (f >= kLimit) return kCoordLimit;
-    return static_cast<int32_t>(f);
+    const auto toward = static_cast<int32_t>(f);
+    return static_cast<float>(toward) > f ? toward - 1 : toward;
   }
   [[nodiscard]] CellRange RangeOf(const Aabb& box) const noexcept {
     return {CellCoord(box.min.x), CellCoord(box.min.z), CellCoord(box.max.x), CellCoord(box.max.z)};
