@@ -232,11 +232,12 @@ class GameObject {
 
   Engine* engine_;
   ObjectId id_;
-  Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  // Beside the transform: physics reads the layer with the pose of every moving shape each step.
   int layer_ = 0;
   bool activeSelf_ = true;
   DestroyState destroyState_ = DestroyState::Alive;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 class Component {

@@ -124,6 +124,7 @@ void PhysicsWorld::Register(Collider& c) {
     hot_.emplace_back();
   }
   records_[slot] = Record{};
+  records_[slot].owner = &c.gameObject();
   records_[slot].collider = &c;
   records_[slot].object = c.objectId();
   hot_[slot] = Hot{};
@@ -178,26 +179,26 @@ bool SameBits(const T& a, const T& b) noexcept {
 }
 }  // namespace
 
-// Re-reads one collider. Layer and trigger flag are cheap and always read; the shape is rebuilt
-// only when the pose changed (or `force`, after the collider's own measures changed), and its
-// frame (what the rotation and the scale give) only when they changed.
+// Re-reads one collider. The layer is cheap and always read (nothing tells the world of a change);
+// the trigger flag only with `force`, as the collider's setter forces a re-read. The shape is
+// rebuilt only when the pose changed (or `force`, after the collider's own measures changed), and
+// its frame (what the rotation and the scale give) only when they changed.
 void PhysicsWorld::Update(uint32_t slot, bool force) {
   Record& r = records_[slot];
   Hot& h = hot_[slot];
-  const Collider& c = *r.collider;
-  const int layer = c.layer();
-  h.layer = static_cast<uint8_t>(ClampLayer(layer));
+  const GameObject& o = *r.owner;
+  h.layer = static_cast<uint8_t>(ClampLayer(o.layer()));
   h.layerBit = LayerBit(h.layer);
-  if (c.isTrigger() != h.trigger) SetTriggerFlag(slot, c.isTrigger());
-  const Transform& t = c.transform();
+  if (force && r.collider->isTrigger() != h.trigger) SetTriggerFlag(slot, r.collider->isTrigger());
+  const Transform& t = o.transform();
   if (!force && r.poseReadAt != 0 && !t.MovedSince(r.poseReadAt)) return;
-  r.poseReadAt = c.engine().poseClock();
+  r.poseReadAt = o.engine().poseClock();
   const Vec3 position = t.position();
   const Quat rotation = t.rotation();
   const Vec3 scale = t.lossyScale();
   if (!force && position == r.position && rotation == r.rotation && scale == r.scale) return;
   if (force || !r.framed || !SameBits(rotation, r.rotation) || !SameBits(scale, r.scale)) {
-    r.frame = c.MakeShapeFrame(rotation, scale);
+    r.frame = r.collider->MakeShapeFrame(rotation, scale);
     r.framed = true;
   }
   r.position = position;
@@ -272,8 +273,7 @@ void PhysicsWorld::ForEachCandidate(const Aabb& box, Visit&& visit) const {
   } else {
     for (int32_t cx = range.x0; cx <= range.x1; ++cx)
       for (int32_t cz = range.z0; cz <= range.z1; ++cz)
-        if (const std::vector<uint32_t>* items = grid_.Find(cx, cz))
-          for (uint32_t slot : *items) once(slot);
+        for (uint32_t slot : grid_.Find(cx, cz)) once(slot);
   }
   for (uint32_t slot : oversize_) once(slot);
 }
@@ -311,7 +311,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     bestNormal = normal;
   };
   for (uint32_t slot : oversize_) test(slot);
-  grid_.VisitRay(origin, dir, maxDistance, [&](const std::vector<uint32_t>& items, float tEnter) {
+  grid_.VisitRay(origin, dir, maxDistance, [&](std::span<const uint32_t> items, float tEnter) {
     if (tEnter > bestT) return false;  // every shape further on starts beyond the best hit
     for (uint32_t slot : items) test(slot);
     return true;

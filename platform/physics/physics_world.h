@@ -132,14 +132,16 @@ class PhysicsWorld final : public System {
     mutable uint32_t stamp = 0;  // last query that looked at it (a shape spans several cells)
   };
   struct Record {
-    // What every step reads, first: one cache line.
-    Collider* collider = nullptr;  // null: a free slot
+    // What every step reads, first: one cache line. The step reads the object's layer and pose
+    // through `owner`, not through the collider: one load from far memory fewer per collider.
+    const GameObject* owner = nullptr;
     uint64_t poseReadAt = 0;  // the engine's pose clock when the pose was last read
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{};
     bool framed = false;  // `frame` is made from `rotation` and `scale`, to the bit
-    // What a move changes.
+    // What a move or a change of the collider's measures reads and writes.
+    Collider* collider = nullptr;  // null: a free slot
     CellRange cells{};
     Placement placement = Placement::None;
     uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
