@@ -76,7 +76,10 @@ void AnimationSystem::Step(Engine& engine) {
     // By index and up to today's size: events may enable components (they join next frame) or
     // disable and destroy them (their slots turn null), and wake idle ones.
     const size_t n = members_.size();
+    constexpr size_t kAhead = 8;  // an idle member's time, a few members on, is fetched meanwhile
     for (size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) __builtin_prefetch(members_[i + kAhead].time ? static_cast<const void*>(members_[i + kAhead].time)
+                                                                        : members_[i + kAhead].component);
       const Member& m = members_[i];
       if (m.time) {
         // What the component's own step does when nothing can happen: time + dt x rate.

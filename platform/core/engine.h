@@ -226,7 +226,7 @@ class Engine {
   uint64_t objectsMade_ = 0;
   uint64_t objectsDestroyed_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed, swept at frame end
-  bool componentsDirty_ = false;
+  size_t componentHoles_ = 0;  // null entries of components_
   uint64_t nextComponentSerial_ = 1;
   uint64_t poseClock_ = 1;
   UpdateList updates_;         // the Update pass: started, active, enabled components with the hook

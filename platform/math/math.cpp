@@ -1,5 +1,6 @@
 #include "platform/math/math.h"
 
+#include <cstring>
 #include <utility>
 
 namespace hs {
@@ -20,9 +21,24 @@ Quat TurnAbout(float degrees, Vec3 n) {
 Quat Quat::AngleAxis(float degrees, Vec3 axis) { return TurnAbout(degrees, Normalized(axis)); }
 
 Quat Quat::Euler(Vec3 d) {
+  // The same angles come again and again (a ball's spin, a hand's sweep: a fixed turn a frame at a
+  // steady frame rate), so the last few turns are kept by the bits of their angles.
+  struct Kept {
+    Vec3 degrees;
+    Quat turn;
+  };
+  constexpr int kKept = 4;
+  thread_local Kept kept[kKept];
+  thread_local int filled = 0, next = 0;
+  for (int i = 0; i < filled; ++i)
+    if (std::memcmp(&kept[i].degrees, &d, sizeof d) == 0) return kept[i].turn;
   // z first, then x, then y: q = qy * qx * qz. The axes are of unit length already (normalising
   // one gives it back to the bit).
-  return TurnAbout(d.y, Vec3::Up()) * TurnAbout(d.x, Vec3::Right()) * TurnAbout(d.z, Vec3::Forward());
+  const Quat turn = TurnAbout(d.y, Vec3::Up()) * TurnAbout(d.x, Vec3::Right()) * TurnAbout(d.z, Vec3::Forward());
+  kept[next] = {d, turn};
+  next = (next + 1) % kKept;
+  if (filled < kKept) ++filled;
+  return turn;
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {

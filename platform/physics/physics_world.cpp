@@ -141,6 +141,7 @@ void PhysicsWorld::Unregister(Collider& c) noexcept {
   Unplace(slot);
   if (hot_[slot].trigger) std::erase(triggers_, slot);
   records_[slot].collider = nullptr;
+  records_[slot].owner = nullptr;
   hot_[slot].trigger = false;
   freeSlots_.push_back(slot);
   c.world_ = nullptr;
@@ -166,8 +167,19 @@ void PhysicsWorld::Unregister(Rigidbody& b) noexcept {
 // ---- shapes -------------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
-  for (uint32_t slot = 0; slot < records_.size(); ++slot)
+  // The objects of a crowd lie far apart in memory: the loads for the collider a few slots on are
+  // started while this one is read, so that they wait together instead of one after another.
+  constexpr uint32_t kAhead = 6;
+  const auto n = static_cast<uint32_t>(records_.size());
+  for (uint32_t slot = 0; slot < n; ++slot) {
+    if (slot + kAhead < n)
+      if (const GameObject* ahead = records_[slot + kAhead].owner) {
+        const auto* pose = reinterpret_cast<const char*>(&ahead->transform());
+        __builtin_prefetch(pose);
+        __builtin_prefetch(pose + 64);
+      }
     if (records_[slot].collider) Update(slot, false);
+  }
 }
 
 namespace {
