@@ -234,6 +234,12 @@ void PhysicsWorld::SetTriggerFlag(uint32_t slot, bool trigger) {
 void PhysicsWorld::Place(uint32_t slot) {
   Record& r = records_[slot];
   const Aabb& box = hot_[slot].box;
+  // Still in its cells (each bound within its cell's span, so finite) with a finite height: the
+  // range below would come out the same.
+  if (r.placement == Placement::Grid && r.spans[0].Holds(box.min.x) && r.spans[1].Holds(box.min.z) &&
+      r.spans[2].Holds(box.max.x) && r.spans[3].Holds(box.max.z) && std::isfinite(box.min.y) &&
+      std::isfinite(box.max.y))
+    return;
   Placement placement = Placement::None;
   CellRange cells{};
   if (IsFinite(box)) {
@@ -247,6 +253,10 @@ void PhysicsWorld::Place(uint32_t slot) {
   r.placement = placement;
   if (placement == Placement::Grid) {
     r.cells = cells;
+    r.spans[0] = grid_.SpanOf(cells.x0);
+    r.spans[1] = grid_.SpanOf(cells.z0);
+    r.spans[2] = grid_.SpanOf(cells.x1);
+    r.spans[3] = grid_.SpanOf(cells.z1);
     grid_.Insert(slot, cells);
   } else if (placement == Placement::Oversize) {
     oversize_.push_back(slot);

@@ -143,6 +143,7 @@ class PhysicsWorld final : public System {
     // What a move or a change of the collider's measures reads and writes.
     Collider* collider = nullptr;  // null: a free slot
     CellRange cells{};
+    CoordSpan spans[4]{};  // of cells.x0, z0, x1, z1 while placed in the grid
     Placement placement = Placement::None;
     uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
     ObjectId object{};

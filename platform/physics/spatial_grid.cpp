@@ -2,6 +2,8 @@
 #include "platform/physics/spatial_grid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace hs {
@@ -103,6 +105,27 @@ void SpatialGrid::Remove(uint32_t item, const CellRange& range) noexcept {
       *it = *(last - 1);  // order inside a cell: the last item takes the removed one's place
       --c.count;
     }
+}
+
+CoordSpan SpatialGrid::SpanOf(int32_t c) const noexcept {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr int kMaxSteps = 16;
+  // The smallest float whose cell is k or more; NaN when it is not found near k's edge.
+  auto firstAtLeast = [&](int32_t k) {
+    float g = static_cast<float>(k) * cellSize_;
+    for (int step = 0; CellCoord(g) >= k; ++step) {
+      if (step == kMaxSteps) return std::numeric_limits<float>::quiet_NaN();
+      g = std::nextafter(g, -kInf);
+    }
+    for (int step = 0; CellCoord(g) < k; ++step) {
+      if (step == kMaxSteps) return std::numeric_limits<float>::quiet_NaN();
+      g = std::nextafter(g, kInf);
+    }
+    return g;
+  };
+  const float lo = firstAtLeast(c), next = firstAtLeast(c + 1);
+  if (std::isnan(lo) || std::isnan(next)) return {};
+  return {lo, std::nextafter(next, -kInf)};
 }
 
 bool SpatialGrid::ClipToCovered(Vec3 origin, Vec3 dir, float& t0, float& t1) const noexcept {

@@ -29,6 +29,12 @@
 
 namespace hs {
 
+// The floats v whose cell coordinate is one number: lo <= v <= hi (empty when lo > hi).
+struct CoordSpan {
+  float lo = 1, hi = 0;
+  [[nodiscard]] constexpr bool Holds(float v) const noexcept { return v >= lo && v <= hi; }
+};
+
 // The cells an item covers: x0..x1 by z0..z1, inclusive.
 struct CellRange {
   int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -64,6 +70,11 @@ class SpatialGrid {
   [[nodiscard]] CellRange RangeOf(const Aabb& box) const noexcept {
     return {CellCoord(box.min.x), CellCoord(box.min.z), CellCoord(box.max.x), CellCoord(box.max.z)};
   }
+  // Every float whose CellCoord is c (c inside the limits): CellCoord never decreases as its
+  // argument grows, so they are one run, found from c's edge a float at a time. A box whose four
+  // coordinates stay in the spans of its range's has the same range: four compares instead of
+  // four conversions. Empty when the edge is not found within a few floats (a huge cell size).
+  [[nodiscard]] CoordSpan SpanOf(int32_t c) const noexcept;
 
   void Insert(uint32_t item, const CellRange& range);
   void Remove(uint32_t item, const CellRange& range) noexcept;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <utility>
@@ -58,6 +60,23 @@ TEST(SpatialGridTest, CellsListTheirItemsAsAListPerCellWould) {
     }
   }
   EXPECT_TRUE(grid.Find(1000, 1000).empty()) << "a cell nothing entered";
+}
+
+// A cell coordinate's span is exactly the floats that map to it: its ends do, the floats just
+// outside do not (the world skips re-placing a shape whose bounds stay in the spans).
+TEST(SpatialGridTest, ACoordinatesSpanIsExactlyTheFloatsOfThatCell) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (const float size : {4.0f, 0.3f, 7.77f, 1e-3f}) {
+    const SpatialGrid grid(size);
+    for (const int32_t c : {-100000, -3, -1, 0, 1, 2, 17, 99999}) {
+      const CoordSpan span = grid.SpanOf(c);
+      ASSERT_LE(span.lo, span.hi) << size << " " << c;
+      EXPECT_EQ(grid.CellCoord(span.lo), c) << size << " " << c;
+      EXPECT_EQ(grid.CellCoord(span.hi), c) << size << " " << c;
+      EXPECT_LT(grid.CellCoord(std::nextafter(span.lo, -kInf)), c) << size << " " << c;
+      EXPECT_GT(grid.CellCoord(std::nextafter(span.hi, kInf)), c) << size << " " << c;
+    }
+  }
 }
 
 }  // namespace
