@@ -41,6 +41,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : grid_(settings.cel
   SetBounceThreshold(settings.bounceThreshold);
   settings_.cellSize = grid_.cellSize();
   scratch_.reserve(64);  // a query's hits: room for a crowd, so queries during play do not allocate
+  moved_.reserve(256);   // the shapes that change cells in one step
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -85,7 +86,10 @@ void PhysicsWorld::SetBounceThreshold(float speed) noexcept {
 }
 
 void PhysicsWorld::SetCellSize(float size) {
-  for (uint32_t slot = 0; slot < records_.size(); ++slot) Unplace(slot);
+  for (uint32_t slot = 0; slot < records_.size(); ++slot) {
+    Unplace(slot);
+    records_[slot].spansOf = {};  // spans of the old cells
+  }
   grid_.Reset(size);
   settings_.cellSize = grid_.cellSize();
   for (uint32_t slot = 0; slot < records_.size(); ++slot)
@@ -171,6 +175,7 @@ void PhysicsWorld::SyncTransforms() {
   // started while this one is read, so that they wait together instead of one after another.
   constexpr uint32_t kAhead = 6;
   const auto n = static_cast<uint32_t>(records_.size());
+  deferPlacing_ = true;
   for (uint32_t slot = 0; slot < n; ++slot) {
     if (slot + kAhead < n)
       if (const GameObject* ahead = records_[slot + kAhead].owner) {
@@ -180,6 +185,16 @@ void PhysicsWorld::SyncTransforms() {
       }
     if (records_[slot].collider) Update(slot, false);
   }
+  // The shapes that left their cells, moved in the grid in slot order as if each had moved at its
+  // turn: nothing reads the grid in between. Their cells were asked for as they were found, and
+  // their items are now, so that the moves wait for memory together.
+  deferPlacing_ = false;
+  for (uint32_t slot : moved_) {
+    if (records_[slot].placement == Placement::Grid) grid_.PrefetchItems(records_[slot].cells);
+    if (const Aabb& box = hot_[slot].box; IsFinite(box)) grid_.PrefetchItems(grid_.RangeOf(box));
+  }
+  for (uint32_t slot : moved_) Place(slot);
+  moved_.clear();
 }
 
 namespace {
@@ -218,7 +233,15 @@ void PhysicsWorld::Update(uint32_t slot, bool force) {
   r.scale = scale;
   r.shape = r.frame.At(position);
   h.box = BoundsOf(r.shape);
-  Place(slot);
+  if (!deferPlacing_) {
+    Place(slot);
+  } else if (!StaysInCells(slot)) {
+    moved_.push_back(slot);
+    if (r.placement == Placement::Grid) grid_.PrefetchSlots(r.cells);
+    if (IsFinite(h.box))
+      if (const CellRange next = grid_.RangeOf(h.box); next.count() <= SpatialGrid::kMaxCellsPerItem)
+        grid_.PrefetchSlots(next);
+  }
 }
 
 void PhysicsWorld::SetTriggerFlag(uint32_t slot, bool trigger) {
@@ -231,15 +254,20 @@ void PhysicsWorld::SetTriggerFlag(uint32_t slot, bool trigger) {
 
 // Puts a shape where queries look for it: in the grid cells its bounds cover, in the oversize list
 // when it covers too many cells, or nowhere when its bounds are not finite.
+// Still in its cells (each bound within its cell's span, so finite) with a finite height: the
+// range Place works out would come out the same.
+bool PhysicsWorld::StaysInCells(uint32_t slot) const noexcept {
+  const Record& r = records_[slot];
+  const Aabb& box = hot_[slot].box;
+  return r.placement == Placement::Grid && r.spans[0].Holds(box.min.x) && r.spans[1].Holds(box.min.z) &&
+         r.spans[2].Holds(box.max.x) && r.spans[3].Holds(box.max.z) && std::isfinite(box.min.y) &&
+         std::isfinite(box.max.y);
+}
+
 void PhysicsWorld::Place(uint32_t slot) {
+  if (StaysInCells(slot)) return;
   Record& r = records_[slot];
   const Aabb& box = hot_[slot].box;
-  // Still in its cells (each bound within its cell's span, so finite) with a finite height: the
-  // range below would come out the same.
-  if (r.placement == Placement::Grid && r.spans[0].Holds(box.min.x) && r.spans[1].Holds(box.min.z) &&
-      r.spans[2].Holds(box.max.x) && r.spans[3].Holds(box.max.z) && std::isfinite(box.min.y) &&
-      std::isfinite(box.max.y))
-    return;
   Placement placement = Placement::None;
   CellRange cells{};
   if (IsFinite(box)) {
@@ -252,11 +280,14 @@ void PhysicsWorld::Place(uint32_t slot) {
   Unplace(slot);
   r.placement = placement;
   if (placement == Placement::Grid) {
+    // The spans of the coordinates that changed (a walk across a cell edge changes one or two).
+    const bool had = r.spansOf.count() > 0;
+    const int32_t before[4] = {r.spansOf.x0, r.spansOf.z0, r.spansOf.x1, r.spansOf.z1};
+    const int32_t now[4] = {cells.x0, cells.z0, cells.x1, cells.z1};
+    for (int i = 0; i < 4; ++i)
+      if (!had || before[i] != now[i]) r.spans[i] = grid_.SpanOf(now[i]);
+    r.spansOf = cells;
     r.cells = cells;
-    r.spans[0] = grid_.SpanOf(cells.x0);
-    r.spans[1] = grid_.SpanOf(cells.z0);
-    r.spans[2] = grid_.SpanOf(cells.x1);
-    r.spans[3] = grid_.SpanOf(cells.z1);
     grid_.Insert(slot, cells);
   } else if (placement == Placement::Oversize) {
     oversize_.push_back(slot);

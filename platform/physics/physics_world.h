@@ -143,7 +143,8 @@ class PhysicsWorld final : public System {
     // What a move or a change of the collider's measures reads and writes.
     Collider* collider = nullptr;  // null: a free slot
     CellRange cells{};
-    CoordSpan spans[4]{};  // of cells.x0, z0, x1, z1 while placed in the grid
+    CoordSpan spans[4]{};  // of spansOf.x0, z0, x1, z1
+    CellRange spansOf{};   // the cells the spans were worked out for (none yet: count 0)
     Placement placement = Placement::None;
     uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
     ObjectId object{};
@@ -171,6 +172,7 @@ class PhysicsWorld final : public System {
   // Shapes.
   void Update(uint32_t slot, bool force);
   void Place(uint32_t slot);
+  [[nodiscard]] bool StaysInCells(uint32_t slot) const noexcept;
   void Unplace(uint32_t slot) noexcept;
   void SetTriggerFlag(uint32_t slot, bool trigger);
   [[nodiscard]] uint32_t NextStamp() const noexcept;
@@ -213,6 +215,8 @@ class PhysicsWorld final : public System {
   std::vector<uint64_t> contacts_;  // keys of the overlaps of the last step
   std::vector<TriggerEvent> events_;
   mutable std::vector<uint32_t> scratch_;
+  std::vector<uint32_t> moved_;  // during SyncTransforms: the shapes whose cells are to change
+  bool deferPlacing_ = false;    // set during SyncTransforms' pass, which moves shapes afterwards
 };
 
 }  // namespace hs

@@ -2,6 +2,7 @@
 #include "platform/physics/spatial_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -28,13 +29,28 @@ void SpatialGrid::Reset(float cellSize) {
   maxX_ = maxZ_ = -1;
 }
 
-size_t SpatialGrid::Probe(uint64_t key) const noexcept {
+size_t SpatialGrid::Home(uint64_t key) const noexcept {
   uint64_t h = key ^ (key >> 29);
   h *= 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 32) & (table_.size() - 1);
+}
+
+size_t SpatialGrid::Probe(uint64_t key) const noexcept {
   const size_t mask = table_.size() - 1;
-  size_t i = static_cast<size_t>(h >> 32) & mask;
+  size_t i = Home(key);
   while (table_[i].capacity != 0 && table_[i].key != key) i = (i + 1) & mask;
   return i;
+}
+
+void SpatialGrid::PrefetchSlots(const CellRange& range) const noexcept {
+  for (int32_t cx = range.x0; cx <= range.x1; ++cx)
+    for (int32_t cz = range.z0; cz <= range.z1; ++cz) __builtin_prefetch(&table_[Home(Key(cx, cz))]);
+}
+
+void SpatialGrid::PrefetchItems(const CellRange& range) const noexcept {
+  for (int32_t cx = range.x0; cx <= range.x1; ++cx)
+    for (int32_t cz = range.z0; cz <= range.z1; ++cz)
+      if (const Cell& c = table_[Probe(Key(cx, cz))]; c.capacity != 0) __builtin_prefetch(items_.data() + c.begin);
 }
 
 std::span<const uint32_t> SpatialGrid::Find(int32_t cx, int32_t cz) const noexcept {
@@ -107,25 +123,34 @@ void SpatialGrid::Remove(uint32_t item, const CellRange& range) noexcept {
     }
 }
 
+namespace {
+// The float just below a finite one (the library's nextafter, without its call).
+float Below(float v) noexcept {
+  if (v == 0) return -std::numeric_limits<float>::denorm_min();
+  const auto bits = std::bit_cast<uint32_t>(v);
+  return std::bit_cast<float>(v > 0 ? bits - 1 : bits + 1);
+}
+float Above(float v) noexcept { return -Below(-v); }
+}  // namespace
+
 CoordSpan SpatialGrid::SpanOf(int32_t c) const noexcept {
-  constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr int kMaxSteps = 16;
   // The smallest float whose cell is k or more; NaN when it is not found near k's edge.
   auto firstAtLeast = [&](int32_t k) {
     float g = static_cast<float>(k) * cellSize_;
-    for (int step = 0; CellCoord(g) >= k; ++step) {
+    for (int step = 0; std::isfinite(g) && CellCoord(g) >= k; ++step) {
       if (step == kMaxSteps) return std::numeric_limits<float>::quiet_NaN();
-      g = std::nextafter(g, -kInf);
+      g = Below(g);
     }
-    for (int step = 0; CellCoord(g) < k; ++step) {
+    for (int step = 0; std::isfinite(g) && CellCoord(g) < k; ++step) {
       if (step == kMaxSteps) return std::numeric_limits<float>::quiet_NaN();
-      g = std::nextafter(g, kInf);
+      g = Above(g);
     }
-    return g;
+    return std::isfinite(g) ? g : std::numeric_limits<float>::quiet_NaN();
   };
   const float lo = firstAtLeast(c), next = firstAtLeast(c + 1);
   if (std::isnan(lo) || std::isnan(next)) return {};
-  return {lo, std::nextafter(next, -kInf)};
+  return {lo, Below(next)};
 }
 
 bool SpatialGrid::ClipToCovered(Vec3 origin, Vec3 dir, float& t0, float& t1) const noexcept {

@@ -78,6 +78,10 @@ class SpatialGrid {
 
   void Insert(uint32_t item, const CellRange& range);
   void Remove(uint32_t item, const CellRange& range) noexcept;
+  // Start loading the table slots of the range's cells, then (once those are in) their items, so
+  // that a batch of moves waits for memory once instead of once per cell. No effect otherwise.
+  void PrefetchSlots(const CellRange& range) const noexcept;
+  void PrefetchItems(const CellRange& range) const noexcept;
   // The items of one cell, valid until the next Insert; empty for a cell nothing has entered yet.
   [[nodiscard]] std::span<const uint32_t> Find(int32_t cx, int32_t cz) const noexcept;
 
@@ -99,6 +103,7 @@ class SpatialGrid {
   [[nodiscard]] static uint64_t Key(int32_t cx, int32_t cz) noexcept {
     return (uint64_t{static_cast<uint32_t>(cx)} << 32) | static_cast<uint32_t>(cz);
   }
+  [[nodiscard]] size_t Home(uint64_t key) const noexcept;
   [[nodiscard]] size_t Probe(uint64_t key) const noexcept;
   // The table slot of the cell, made (with an empty block) if nothing has entered it yet.
   size_t CellAt(int32_t cx, int32_t cz);
