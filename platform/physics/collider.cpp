@@ -82,6 +82,7 @@ ShapeFrame BoxCollider::MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept
   ShapeFrame f = FrameWithCenter(ShapeKind::Box, rotation, scale);
   f.shape.halfExtents = Scale(Magnitudes(scale), NonNegative(size_)) * 0.5f;
   for (int i = 0; i < 3; ++i) f.shape.axes[i] = Axis(rotation, i);
+  f.boxReach = BoxReach(f.shape);
   return f;
 }
 

@@ -18,6 +18,7 @@
 // effect at once. Call PhysicsWorld::SyncTransforms() to query an object moved since the step.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/object.h"
@@ -31,20 +32,44 @@ class PhysicsWorld;
 // the object's position. A collider whose object only moves (an enemy walking, a ball flying
 // without a turn) keeps its frame and is placed again by adding the position.
 struct ShapeFrame {
-  WorldShape shape{};     // every field but the centre and the capsule's end points
+  // What the bounds need first, together.
   Vec3 centerOffset{};    // from the object's position to the shape's centre
   Vec3 segmentOffset{};   // capsule: from the centre to its core's second end point
+  Vec3 boxReach{};        // box: BoxReach of the shape
   bool offsetCenter = false;  // the collider has a centre of its own (else it sits at the position)
+  WorldShape shape{};     // every field but the centre and the capsule's end points
 
   // The shape placed at `position`: the same values, to the bit, as placing it from the pose.
   [[nodiscard]] WorldShape At(Vec3 position) const noexcept {
     WorldShape w = shape;
-    w.center = offsetCenter ? position + centerOffset : position;
+    w.center = CenterAt(position);
     if (w.kind == ShapeKind::Capsule) {
       w.segmentA = w.center - segmentOffset;
       w.segmentB = w.center + segmentOffset;
     }
     return w;
+  }
+  // BoundsOf(At(position)), to the bit, from the fields above alone.
+  [[nodiscard]] Aabb BoundsAt(Vec3 position) const noexcept {
+    const Vec3 c = CenterAt(position);
+    switch (shape.kind) {
+      case ShapeKind::Box: return {c - boxReach, c + boxReach};
+      case ShapeKind::Capsule: {
+        const Vec3 a = c - segmentOffset, b = c + segmentOffset;
+        const Vec3 r{shape.radius, shape.radius, shape.radius};
+        const Vec3 lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+        const Vec3 hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+        return {lo - r, hi + r};
+      }
+      case ShapeKind::Sphere: break;
+    }
+    const Vec3 r{shape.radius, shape.radius, shape.radius};
+    return {c - r, c + r};
+  }
+
+ private:
+  [[nodiscard]] Vec3 CenterAt(Vec3 position) const noexcept {
+    return offsetCenter ? position + centerOffset : position;
   }
 };
 

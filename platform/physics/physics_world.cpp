@@ -173,15 +173,18 @@ void PhysicsWorld::Unregister(Rigidbody& b) noexcept {
 void PhysicsWorld::SyncTransforms() {
   // The objects of a crowd lie far apart in memory: the loads for the collider a few slots on are
   // started while this one is read, so that they wait together instead of one after another.
-  constexpr uint32_t kAhead = 6;
+  constexpr uint32_t kAhead = 8;
   const auto n = static_cast<uint32_t>(records_.size());
   deferPlacing_ = true;
   for (uint32_t slot = 0; slot < n; ++slot) {
     if (slot + kAhead < n)
       if (const GameObject* ahead = records_[slot + kAhead].owner) {
-        const auto* pose = reinterpret_cast<const char*>(&ahead->transform());
-        __builtin_prefetch(pose);
-        __builtin_prefetch(pose + 64);
+        // The layer, the parent and the local pose with its stamp: the object's second to fourth
+        // cache lines.
+        const auto* object = reinterpret_cast<const char*>(ahead);
+        __builtin_prefetch(object + 64);
+        __builtin_prefetch(object + 128);
+        __builtin_prefetch(object + 192);
       }
     if (records_[slot].collider) Update(slot, false);
   }
@@ -231,8 +234,7 @@ void PhysicsWorld::Update(uint32_t slot, bool force) {
   r.position = position;
   r.rotation = rotation;
   r.scale = scale;
-  r.shape = r.frame.At(position);
-  h.box = BoundsOf(r.shape);
+  h.box = r.frame.BoundsAt(position);
   if (!deferPlacing_) {
     Place(slot);
   } else if (!StaysInCells(slot)) {
@@ -355,7 +357,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     if (!RayReachesBox(h.box, origin, dir, bestT)) return;
     float t;
     Vec3 normal;
-    if (!RayHit(records_[slot].shape, origin, dir, bestT, t, normal)) return;
+    if (!RayHit(ShapeOf(slot), origin, dir, bestT, t, normal)) return;
     if (found && (t > bestT || (t == bestT && h.serial > bestSerial))) return;
     found = true;
     bestT = t;
@@ -388,7 +390,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask, s
   ForEachCandidate(box, [&](uint32_t slot) {
     const Hot& h = hot_[slot];
     if (!(h.layerBit & layerMask) || (skipTriggers && h.trigger) || !Overlaps(h.box, box)) return;
-    if (OverlapsSphere(records_[slot].shape, center, radius)) scratch_.push_back(slot);
+    if (OverlapsSphere(ShapeOf(slot), center, radius)) scratch_.push_back(slot);
   });
   std::sort(scratch_.begin(), scratch_.end(),
             [this](uint32_t a, uint32_t b) { return hot_[a].serial < hot_[b].serial; });
@@ -474,7 +476,7 @@ void PhysicsWorld::StepBody(Rigidbody& body, float h) {
     body.velocity_ = v;
     return;
   }
-  const WorldShape& shape = records_[sphere->slot_].shape;
+  const WorldShape shape = ShapeOf(sphere->slot_);
   const float radius = shape.radius;
   const Vec3 start = shape.center;
   Vec3 center = start;
@@ -501,7 +503,7 @@ void PhysicsWorld::Collide(const Rigidbody& body, Vec3& center, float radius, Ve
     const Record& r = records_[slot];
     if (h.trigger || r.bodyStamp == bodyStamp_ || !LayersCollide(layer, h.layer) || !Overlaps(h.box, box)) return;
     SphereContact contact;
-    if (ContactWithSphere(r.shape, center, radius, contact))
+    if (ContactWithSphere(ShapeOf(slot), center, radius, contact))
       Respond(center, velocity, contact.normal, contact.depth, e, mu);
   });
 }
@@ -529,13 +531,14 @@ void PhysicsWorld::FindTriggerPairs() {
     const Hot& self = hot_[slot];
     const Record& r = records_[slot];
     if (r.placement == Placement::None) continue;
+    const WorldShape shape = ShapeOf(slot);
     ForEachCandidate(self.box, [&](uint32_t other) {
       const Hot& h = hot_[other];
       const Record& o = records_[other];
       if (other == slot || o.object == r.object) return;
       if (h.trigger && h.serial < self.serial) return;  // a trigger pair is found from its older side
       if (!LayersCollide(self.layer, h.layer) || !Overlaps(self.box, h.box)) return;
-      if (!ShapesOverlap(r.shape, o.shape)) return;
+      if (!ShapesOverlap(shape, ShapeOf(other))) return;
       const bool selfFirst = self.serial < h.serial;
       pairs_.push_back({PairKey(self.serial, h.serial), selfFirst ? slot : other, selfFirst ? other : slot});
     });

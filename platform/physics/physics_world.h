@@ -131,25 +131,26 @@ class PhysicsWorld final : public System {
     bool trigger = false;
     mutable uint32_t stamp = 0;  // last query that looked at it (a shape spans several cells)
   };
+  // One collider, in the order a step reads it: the first line every step, the next ones when it
+  // moved. Its shape is not kept: it is its frame placed at its position (ShapeOf), which is what
+  // a move changes, so that a move writes one line.
   struct Record {
-    // What every step reads, first: one cache line. The step reads the object's layer and pose
-    // through `owner`, not through the collider: one load from far memory fewer per collider.
+    // The step reads the object's layer and pose through `owner`, not through the collider: one
+    // load from far memory fewer per collider.
     const GameObject* owner = nullptr;
     uint64_t poseReadAt = 0;  // the engine's pose clock when the pose was last read
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{};
     bool framed = false;  // `frame` is made from `rotation` and `scale`, to the bit
-    // What a move or a change of the collider's measures reads and writes.
-    Collider* collider = nullptr;  // null: a free slot
-    CellRange cells{};
+    Placement placement = Placement::None;
     CoordSpan spans[4]{};  // of spansOf.x0, z0, x1, z1
     CellRange spansOf{};   // the cells the spans were worked out for (none yet: count 0)
-    Placement placement = Placement::None;
+    CellRange cells{};
+    ShapeFrame frame{};
+    Collider* collider = nullptr;  // null: a free slot
     uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
     ObjectId object{};
-    WorldShape shape{};
-    ShapeFrame frame{};
   };
   struct PairFound {
     uint64_t key;  // serials, lower one high
@@ -172,6 +173,10 @@ class PhysicsWorld final : public System {
   // Shapes.
   void Update(uint32_t slot, bool force);
   void Place(uint32_t slot);
+  // The shape of a collider as the last step (or change) placed it.
+  [[nodiscard]] WorldShape ShapeOf(uint32_t slot) const noexcept {
+    return records_[slot].frame.At(records_[slot].position);
+  }
   [[nodiscard]] bool StaysInCells(uint32_t slot) const noexcept;
   void Unplace(uint32_t slot) noexcept;
   void SetTriggerFlag(uint32_t slot, bool trigger);
