@@ -157,7 +157,9 @@ class Transform {
   mutable Vec3 worldScale_{};
 };
 
-class GameObject {
+// Aligned to a cache line, so that what the frame reads of every moving object (its layer, its
+// parent, its local pose and stamp) lies in its second and third lines.
+class alignas(64) GameObject {
  public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;

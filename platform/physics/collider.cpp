@@ -69,7 +69,7 @@ void SphereCollider::SetRadius(float radius) {
 ShapeFrame SphereCollider::MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept {
   const Vec3 s = Magnitudes(scale);
   ShapeFrame f = FrameWithCenter(ShapeKind::Sphere, rotation, scale);
-  f.shape.radius = NonNegative(radius_) * std::max({s.x, s.y, s.z});
+  f.form.radius = f.reach.radius = NonNegative(radius_) * std::max({s.x, s.y, s.z});
   return f;
 }
 
@@ -80,9 +80,9 @@ void BoxCollider::SetSize(Vec3 size) {
 
 ShapeFrame BoxCollider::MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept {
   ShapeFrame f = FrameWithCenter(ShapeKind::Box, rotation, scale);
-  f.shape.halfExtents = Scale(Magnitudes(scale), NonNegative(size_)) * 0.5f;
-  for (int i = 0; i < 3; ++i) f.shape.axes[i] = Axis(rotation, i);
-  f.boxReach = BoxReach(f.shape);
+  f.form.halfExtents = Scale(Magnitudes(scale), NonNegative(size_)) * 0.5f;
+  for (int i = 0; i < 3; ++i) f.form.axes[i] = Axis(rotation, i);
+  f.reach.reach = BoxReach(f.form);
   return f;
 }
 
@@ -107,9 +107,9 @@ ShapeFrame CapsuleCollider::MakeShapeFrame(Quat rotation, Vec3 scale) const noex
   const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
   const float across = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
   ShapeFrame f = FrameWithCenter(ShapeKind::Capsule, rotation, scale);
-  f.shape.radius = NonNegative(radius_) * across;
-  const float halfCore = std::max(0.0f, NonNegative(height_) * along * 0.5f - f.shape.radius);
-  f.segmentOffset = Axis(rotation, axis) * halfCore;
+  f.form.radius = f.reach.radius = NonNegative(radius_) * across;
+  const float halfCore = std::max(0.0f, NonNegative(height_) * along * 0.5f - f.form.radius);
+  f.reach.reach = Axis(rotation, axis) * halfCore;
   return f;
 }
 

@@ -30,47 +30,53 @@ class PhysicsWorld;
 
 // What placing a shape takes from its object's rotation and scale alone: the shape as it sits about
 // the object's position. A collider whose object only moves (an enemy walking, a ball flying
-// without a turn) keeps its frame and is placed again by adding the position.
-struct ShapeFrame {
-  // What the bounds need first, together.
-  Vec3 centerOffset{};    // from the object's position to the shape's centre
-  Vec3 segmentOffset{};   // capsule: from the centre to its core's second end point
-  Vec3 boxReach{};        // box: BoxReach of the shape
+// without a turn) keeps its frame and is placed again by adding the position. The part its bounds
+// need (ShapeReach, 32 bytes) is apart from the rest, so that the world keeps it where a step
+// reads.
+struct ShapeReach {
+  Vec3 centerOffset{};  // from the object's position to the shape's centre
+  Vec3 reach{};         // capsule: from the centre to its core's second end point; box: BoxReach
+  float radius = 0;     // sphere, capsule
+  ShapeKind kind = ShapeKind::Sphere;
   bool offsetCenter = false;  // the collider has a centre of its own (else it sits at the position)
-  WorldShape shape{};     // every field but the centre and the capsule's end points
 
-  // The shape placed at `position`: the same values, to the bit, as placing it from the pose.
-  [[nodiscard]] WorldShape At(Vec3 position) const noexcept {
-    WorldShape w = shape;
-    w.center = CenterAt(position);
-    if (w.kind == ShapeKind::Capsule) {
-      w.segmentA = w.center - segmentOffset;
-      w.segmentB = w.center + segmentOffset;
-    }
-    return w;
+  [[nodiscard]] Vec3 CenterAt(Vec3 position) const noexcept {
+    return offsetCenter ? position + centerOffset : position;
   }
-  // BoundsOf(At(position)), to the bit, from the fields above alone.
+  // BoundsOf the shape placed at `position`, to the bit.
   [[nodiscard]] Aabb BoundsAt(Vec3 position) const noexcept {
     const Vec3 c = CenterAt(position);
-    switch (shape.kind) {
-      case ShapeKind::Box: return {c - boxReach, c + boxReach};
+    const Vec3 r{radius, radius, radius};
+    switch (kind) {
+      case ShapeKind::Box: return {c - reach, c + reach};
       case ShapeKind::Capsule: {
-        const Vec3 a = c - segmentOffset, b = c + segmentOffset;
-        const Vec3 r{shape.radius, shape.radius, shape.radius};
+        const Vec3 a = c - reach, b = c + reach;
         const Vec3 lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
         const Vec3 hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
         return {lo - r, hi + r};
       }
       case ShapeKind::Sphere: break;
     }
-    const Vec3 r{shape.radius, shape.radius, shape.radius};
     return {c - r, c + r};
   }
-
- private:
-  [[nodiscard]] Vec3 CenterAt(Vec3 position) const noexcept {
-    return offsetCenter ? position + centerOffset : position;
+  // `form` (every field but the centre and the capsule's end points) placed at `position`: the
+  // same values, to the bit, as placing the shape from the pose.
+  [[nodiscard]] WorldShape Place(const WorldShape& form, Vec3 position) const noexcept {
+    WorldShape w = form;
+    w.center = CenterAt(position);
+    if (w.kind == ShapeKind::Capsule) {
+      w.segmentA = w.center - reach;
+      w.segmentB = w.center + reach;
+    }
+    return w;
   }
+};
+
+struct ShapeFrame {
+  ShapeReach reach;
+  WorldShape form;
+
+  [[nodiscard]] WorldShape At(Vec3 position) const noexcept { return reach.Place(form, position); }
 };
 
 class Collider : public Component {
@@ -106,9 +112,9 @@ class Collider : public Component {
   // The frame with the shape's kind and, when the collider has a centre of its own, the offset to it.
   [[nodiscard]] ShapeFrame FrameWithCenter(ShapeKind kind, Quat rotation, Vec3 scale) const noexcept {
     ShapeFrame f;
-    f.shape.kind = kind;
-    f.offsetCenter = !(center_ == Vec3{});
-    if (f.offsetCenter) f.centerOffset = hs::Rotate(rotation, Scale(scale, center_));
+    f.form.kind = f.reach.kind = kind;
+    f.reach.offsetCenter = !(center_ == Vec3{});
+    if (f.reach.offsetCenter) f.reach.centerOffset = hs::Rotate(rotation, Scale(scale, center_));
     return f;
   }
 

@@ -179,12 +179,11 @@ void PhysicsWorld::SyncTransforms() {
   for (uint32_t slot = 0; slot < n; ++slot) {
     if (slot + kAhead < n)
       if (const GameObject* ahead = records_[slot + kAhead].owner) {
-        // The layer, the parent and the local pose with its stamp: the object's second to fourth
-        // cache lines.
+        // The layer, the parent and the local pose with its stamp: the object's second and third
+        // cache lines (object.h).
         const auto* object = reinterpret_cast<const char*>(ahead);
         __builtin_prefetch(object + 64);
         __builtin_prefetch(object + 128);
-        __builtin_prefetch(object + 192);
       }
     if (records_[slot].collider) Update(slot, false);
   }
@@ -228,13 +227,15 @@ void PhysicsWorld::Update(uint32_t slot, bool force) {
   const Vec3 scale = t.lossyScale();
   if (!force && position == r.position && rotation == r.rotation && scale == r.scale) return;
   if (force || !r.framed || !SameBits(rotation, r.rotation) || !SameBits(scale, r.scale)) {
-    r.frame = r.collider->MakeShapeFrame(rotation, scale);
+    const ShapeFrame frame = r.collider->MakeShapeFrame(rotation, scale);
+    r.reach = frame.reach;
+    r.form = frame.form;
     r.framed = true;
   }
   r.position = position;
   r.rotation = rotation;
   r.scale = scale;
-  h.box = r.frame.BoundsAt(position);
+  h.box = r.reach.BoundsAt(position);
   if (!deferPlacing_) {
     Place(slot);
   } else if (!StaysInCells(slot)) {

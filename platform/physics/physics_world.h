@@ -131,10 +131,10 @@ class PhysicsWorld final : public System {
     bool trigger = false;
     mutable uint32_t stamp = 0;  // last query that looked at it (a shape spans several cells)
   };
-  // One collider, in the order a step reads it: the first line every step, the next ones when it
-  // moved. Its shape is not kept: it is its frame placed at its position (ShapeOf), which is what
-  // a move changes, so that a move writes one line.
-  struct Record {
+  // One collider, in the order a step reads it: the first cache line every step, the second when
+  // it moved, the rest only when it changes cells or a query looks at it. Its shape is not kept:
+  // it is its frame placed at its position (ShapeOf), so that a move writes one line.
+  struct alignas(64) Record {
     // The step reads the object's layer and pose through `owner`, not through the collider: one
     // load from far memory fewer per collider.
     const GameObject* owner = nullptr;
@@ -142,12 +142,15 @@ class PhysicsWorld final : public System {
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{};
-    bool framed = false;  // `frame` is made from `rotation` and `scale`, to the bit
+    bool framed = false;  // the frame is made from `rotation` and `scale`, to the bit
     Placement placement = Placement::None;
+    // A move: its bounds, and whether they left their cells.
     CoordSpan spans[4]{};  // of spansOf.x0, z0, x1, z1
+    ShapeReach reach{};    // the frame's part the bounds need
+    // A change of cells, a query.
     CellRange spansOf{};   // the cells the spans were worked out for (none yet: count 0)
     CellRange cells{};
-    ShapeFrame frame{};
+    WorldShape form{};     // the frame's shape
     Collider* collider = nullptr;  // null: a free slot
     uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
     ObjectId object{};
@@ -175,7 +178,8 @@ class PhysicsWorld final : public System {
   void Place(uint32_t slot);
   // The shape of a collider as the last step (or change) placed it.
   [[nodiscard]] WorldShape ShapeOf(uint32_t slot) const noexcept {
-    return records_[slot].frame.At(records_[slot].position);
+    const Record& r = records_[slot];
+    return r.reach.Place(r.form, r.position);
   }
   [[nodiscard]] bool StaysInCells(uint32_t slot) const noexcept;
   void Unplace(uint32_t slot) noexcept;
