@@ -2,8 +2,8 @@
 #include "platform/physics/spatial_grid.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -127,8 +127,11 @@ namespace {
 // The float just below a finite one (the library's nextafter, without its call).
 float Below(float v) noexcept {
   if (v == 0) return -std::numeric_limits<float>::denorm_min();
-  const auto bits = std::bit_cast<uint32_t>(v);
-  return std::bit_cast<float>(v > 0 ? bits - 1 : bits + 1);
+  uint32_t bits;  // (memcpy, not std::bit_cast: the browser build's library has none)
+  std::memcpy(&bits, &v, sizeof bits);
+  bits = v > 0 ? bits - 1 : bits + 1;
+  std::memcpy(&v, &bits, sizeof bits);
+  return v;
 }
 float Above(float v) noexcept { return -Below(-v); }
 }  // namespace
