@@ -74,7 +74,7 @@ struct ShapeReach {
 
 struct ShapeFrame {
   ShapeReach reach;
-  WorldShape form;
+  WorldShape form;  // a sphere's or a capsule's: only its kind and radius (the world counts on it)
 
   [[nodiscard]] WorldShape At(Vec3 position) const noexcept { return reach.Place(form, position); }
 };

@@ -177,9 +177,15 @@ class PhysicsWorld final : public System {
   void Update(uint32_t slot, bool force);
   void Place(uint32_t slot);
   // The shape of a collider as the last step (or change) placed it.
+  // A sphere's or a capsule's form holds nothing but its kind and radius (the colliders' frames),
+  // which the record's second line has too: only a box's is read from the record's far end.
   [[nodiscard]] WorldShape ShapeOf(uint32_t slot) const noexcept {
     const Record& r = records_[slot];
-    return r.reach.Place(r.form, r.position);
+    if (r.reach.kind == ShapeKind::Box) return r.reach.Place(r.form, r.position);
+    WorldShape form;
+    form.kind = r.reach.kind;
+    form.radius = r.reach.radius;
+    return r.reach.Place(form, r.position);
   }
   [[nodiscard]] bool StaysInCells(uint32_t slot) const noexcept;
   void Unplace(uint32_t slot) noexcept;
