@@ -255,8 +255,6 @@ void PhysicsWorld::SetTriggerFlag(uint32_t slot, bool trigger) {
     std::erase(triggers_, slot);
 }
 
-// Puts a shape where queries look for it: in the grid cells its bounds cover, in the oversize list
-// when it covers too many cells, or nowhere when its bounds are not finite.
 // Still in its cells (each bound within its cell's span, so finite) with a finite height: the
 // range Place works out would come out the same.
 bool PhysicsWorld::StaysInCells(uint32_t slot) const noexcept {
@@ -267,6 +265,8 @@ bool PhysicsWorld::StaysInCells(uint32_t slot) const noexcept {
          std::isfinite(box.max.y);
 }
 
+// Puts a shape where queries look for it: in the grid cells its bounds cover, in the oversize list
+// when it covers too many cells, or nowhere when its bounds are not finite.
 void PhysicsWorld::Place(uint32_t slot) {
   if (StaysInCells(slot)) return;
   Record& r = records_[slot];
