@@ -10,6 +10,19 @@
 //   Frame/wave3           the screenshot test's wave-3 frame: tests/render/scripts/wave3.jsonl played
 //                         for 54 s as the desktop program's scripted run plays it (seed 1, 1080 x 1920
 //                         taps), then that frame drawn again and again.
+//   Play/level            the level scene of stored level index 2 played from the start of its
+//                         first wave to its end (the game's own shooter at work, the first card
+//                         picked whenever cards are dealt), each frame stepped and drawn at 540 x 960
+//                         as the desktop program does, after two seconds of its menu; every frame
+//                         of play is counted, those in which enemies spawn, balls fly and panels
+//                         open too. Counters: step_allocs_per_frame and render_allocs_per_frame (the
+//                         heap allocations of Engine::Step, the game with the engine, and of Render;
+//                         goal 0 for the renderer in any frame), render_alloc_frames (how many
+//                         frames of the level allocated in Render at all), render_max_allocs (the
+//                         most in one frame), frames, menu_allocs (all of the menu's frames, Step and
+//                         Render: the HUD paints its icons there, one a frame) and
+//                         driver_allocs_per_frame (what the GL driver allocated, left out of the
+//                         other counts: alloc_hook.h's attribution).
 //
 // Counters: render_cpu_ms is the drawing thread's CPU time inside Render (the renderer's own work
 // and whatever the driver does on that thread; the rasteriser's threads are not counted);
@@ -31,6 +44,7 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +62,7 @@
 #include "bench/alloc_hook.h"
 #include "game/content/content.h"
 #include "game/content/enemy_content.h"
+#include "game/core/game_manager.h"
 #include "game/scenes/enemy_templates.h"
 #include "game/scenes/game_setup.h"
 #include "platform/camera/camera.h"
@@ -415,6 +430,71 @@ void BM_Wave3(benchmark::State& state) {
   RunFrames(state, engine, false, "wave3");
 }
 BENCHMARK(BM_Wave3)->Name("Frame/wave3")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a player does between frames so that the level plays on: starts it, and picks the first
+// card whenever cards are dealt (the game waits, time stopped, until one is).
+void KeepPlaying(Engine& engine) {
+  game::GameManager* gm = game::GameManager::Existing(engine);
+  if (!gm) return;
+  if (gm->gameStatus == game::GameManager::GameStatus::MENU) gm->StartGame();
+  if (engine.clock().timeScale() == 0) (void)game::ClickButton(engine, "Card0");
+}
+
+[[nodiscard]] bool LevelOver(Engine& engine) {
+  const game::GameManager* gm = game::GameManager::Existing(engine);
+  return !gm || gm->gameStatus == game::GameManager::GameStatus::FINISH ||
+         gm->gameStatus == game::GameManager::GameStatus::SUCCESS || gm->gameStatus == game::GameManager::GameStatus::FAIL;
+}
+
+void BM_PlayedLevel(benchmark::State& state) {
+  Gl& gl = Gl::Get();
+  gl.target->Bind();
+  constexpr int kMenuFrames = 120;        // the level's menu, two seconds before play is started
+  constexpr int kMaxFrames = 60 * 60 * 10;  // a level that has not ended after ten minutes of play
+  uint64_t frames = 0, stepAllocs = 0, renderAllocs = 0, renderAllocFrames = 0, renderMax = 0;
+  uint64_t menuAllocs = 0, driverAllocs = 0;
+  bench::AttributeAllocations(true);
+  for (auto _ : state) {
+    Engine engine;
+    BuildLevel(engine, 0);
+    const uint64_t menu0 = bench::Allocations();
+    for (int i = 0; i < kMenuFrames; ++i) {
+      engine.Step(1.0f / 60);
+      gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
+      glFinish();
+    }
+    menuAllocs += bench::Allocations() - menu0;
+    const uint64_t driver0 = bench::ForeignAllocations();
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+      KeepPlaying(engine);
+      const uint64_t a0 = bench::Allocations();
+      engine.Step(1.0f / 60);
+      const uint64_t a1 = bench::Allocations();
+      gl.renderer->Render(engine, {0, 0, kWidth, kHeight}, kWidth, kHeight);
+      const uint64_t a2 = bench::Allocations();
+      glFinish();
+      ++frames;
+      stepAllocs += a1 - a0;
+      renderAllocs += a2 - a1;
+      renderAllocFrames += a2 != a1;
+      renderMax = std::max(renderMax, a2 - a1);
+      if (LevelOver(engine)) break;
+    }
+    driverAllocs += bench::ForeignAllocations() - driver0;
+  }
+  bench::AttributeAllocations(false);
+  const auto n = static_cast<double>(frames);
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["frames"] = n / runs;
+  state.counters["step_allocs_per_frame"] = static_cast<double>(stepAllocs) / n;
+  state.counters["render_allocs_per_frame"] = static_cast<double>(renderAllocs) / n;
+  state.counters["render_alloc_frames"] = static_cast<double>(renderAllocFrames) / runs;
+  state.counters["render_max_allocs"] = static_cast<double>(renderMax);
+  state.counters["menu_allocs"] = static_cast<double>(menuAllocs) / runs;
+  state.counters["driver_allocs_per_frame"] = static_cast<double>(driverAllocs) / n;
+  WriteShot("played");
+}
+BENCHMARK(BM_PlayedLevel)->Name("Play/level")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

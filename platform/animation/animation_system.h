@@ -10,6 +10,13 @@
 // the system never holds a component that is gone. Components enabled before the system existed
 // are picked up on its first step. One enabled during a step starts with the next frame.
 //
+// Idling: a component whose next steps can do nothing but move its clip time on (an animator
+// walking in a looping state with no events, no fade and no transition that could fire until a
+// parameter or the state changes) hands the system its time and rate; the system then advances
+// that time itself, from its own packed list, without calling the component, until the component
+// wakes (any change to its parameters or state). The time comes out the same, to the bit, as the
+// component's own step would make it.
+//
 // Content faults found while playing (a parameter, state or clip name the data does not have) are
 // ignored by the components and reported here, once per name, through `onMessage` (stderr unless
 // replaced). Content checks catch them before the game runs; the report is for what slips through.
@@ -43,10 +50,16 @@ class AnimatedComponent : public Component {
   // Reports a content fault once per `key`: through the engine's animation system when there is one,
   // else straight to stderr, once per key for this component.
   void ReportOnce(const std::string& key, std::string_view message) const;
+  // From the next step on, until Wake(), the system adds dt x rate (when above 0) to *time instead
+  // of calling Advance. Ignored while not registered.
+  void Idle(double* time, double rate) noexcept;
+  // Advance is called again from the next step on.
+  void Wake() noexcept;
 
  private:
   friend class AnimationSystem;
   static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
+  AnimationSystem* system_ = nullptr;  // the system it is registered with
   size_t slot_ = kNotRegistered;
   bool enableRan_ = false;  // OnEnable ran without a matching OnDisable
   mutable std::vector<std::string> reportedWithoutSystem_;
@@ -68,8 +81,8 @@ class AnimationSystem final : public System {
   // what a renderer poses its figures from. Not to be called from inside a step.
   template <class F>
   void ForEachMember(F&& f) const {
-    for (AnimatedComponent* c : members_)
-      if (c) f(*c);
+    for (const Member& m : members_)
+      if (m.component) f(*m.component);
   }
 
   // Hands `message` to onMessage the first time `key` is reported; later reports of it are dropped.
@@ -77,10 +90,17 @@ class AnimationSystem final : public System {
   MessageHook onMessage;
 
  private:
+  friend class AnimatedComponent;
+  struct Member {
+    AnimatedComponent* component = nullptr;  // null where one left during a step
+    double* time = nullptr;  // while it idles: the time the system advances for it
+    double rate = 0;         // while it idles: clip seconds per second of scaled time
+  };
+
   void AdoptExisting(Engine& engine);
   void Compact() noexcept;
 
-  std::vector<AnimatedComponent*> members_;  // null where one left during a step
+  std::vector<Member> members_;
   size_t count_ = 0;
   bool hasHoles_ = false;
   bool adopted_ = false;

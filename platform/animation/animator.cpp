@@ -23,6 +23,7 @@ void Animator::SetController(AnimatorControllerRef controller) {
   state_ = controller_ ? controller_->defaultState() : -1;
   time_ = 0;
   ++stateSerial_;
+  Wake();
 }
 
 // ---- names --------------------------------------------------------------------------------------
@@ -62,21 +63,17 @@ int Animator::StateIndex(std::string_view name) const {
 
 // ---- parameters ---------------------------------------------------------------------------------
 
-void Animator::SetInteger(std::string_view name, int value) {
-  if (const int i = ParameterIndex(name, ParameterType::Int); i >= 0) values_[static_cast<size_t>(i)] = value;
+void Animator::SetValue(std::string_view name, ParameterType type, int value) {
+  if (const int i = ParameterIndex(name, type); i >= 0) {
+    values_[static_cast<size_t>(i)] = value;
+    Wake();  // a transition may hold now
+  }
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-  if (const int i = ParameterIndex(name, ParameterType::Bool); i >= 0) values_[static_cast<size_t>(i)] = value;
-}
-
-void Animator::SetTrigger(std::string_view name) {
-  if (const int i = ParameterIndex(name, ParameterType::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 1;
-}
-
-void Animator::ResetTrigger(std::string_view name) {
-  if (const int i = ParameterIndex(name, ParameterType::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 0;
-}
+void Animator::SetInteger(std::string_view name, int value) { SetValue(name, ParameterType::Int, value); }
+void Animator::SetBool(std::string_view name, bool value) { SetValue(name, ParameterType::Bool, value); }
+void Animator::SetTrigger(std::string_view name) { SetValue(name, ParameterType::Trigger, 1); }
+void Animator::ResetTrigger(std::string_view name) { SetValue(name, ParameterType::Trigger, 0); }
 
 int Animator::GetInteger(std::string_view name) const {
   const int i = ParameterIndex(name, ParameterType::Int);
@@ -150,6 +147,7 @@ void Animator::Enter(int state, double time, float fadeSeconds) {
   state_ = state;
   time_ = time;
   ++stateSerial_;
+  Wake();
 }
 
 void Animator::AdvanceFade(float dt) noexcept {
@@ -238,10 +236,25 @@ void Animator::Advance(float dt) {
   (void)TryImmediateTransition();
   AdvanceFade(dt);
   const double step = static_cast<double>(dt) * CurrentStateData()->speed;
-  if (step > 0) PlaySpan(time_, time_ + step);
+  if (step > 0 && !PlaySpan(time_, time_ + step)) return;  // a handler ended the step: this may be gone
+  if (CanIdle()) Idle(&time_, CurrentStateData()->speed);
 }
 
-void Animator::PlaySpan(double from, double to) {
+// Whether the coming steps can only add to the time until a parameter or the state changes: no
+// fade to finish, no event or exit time to reach, and no transition whose conditions hold (the
+// same tests TryImmediateTransition makes).
+bool Animator::CanIdle() const noexcept {
+  if (previous_ >= 0) return false;
+  const AnimatorState& s = *CurrentStateData();
+  if (!s.events.empty()) return false;
+  for (const AnimatorTransition& t : s.transitions)
+    if (t.hasExitTime || ConditionsHold(t)) return false;
+  for (const AnimatorTransition& t : controller_->anyStateTransitions())
+    if ((t.to != state_ || t.canTransitionToSelf) && ConditionsHold(t)) return false;
+  return true;
+}
+
+bool Animator::PlaySpan(double from, double to) {
   const AnimatorState& s = *CurrentStateData();
   if (s.loop) from = std::max(from, to - kMaxLoopsPerStep * static_cast<double>(s.length));
   double cursor = from;
@@ -249,14 +262,14 @@ void Animator::PlaySpan(double from, double to) {
     const double exit = NextExitPoint(cursor);
     const double end = std::min(exit, to);
     time_ = end;
-    if (!FireEvents(cursor, end, false)) return;  // the handler ended this step (this may be gone)
-    if (exit > to) return;
+    if (!FireEvents(cursor, end, false)) return false;  // the handler ended this step (this may be gone)
+    if (exit > to) return true;
     if (const AnimatorTransition* t = DueExitTransition(cursor, exit)) {
       // A clip that does not loop ends its play here, so an event placed at this very point is
       // still its own. (In a looping clip the point is where the next loop would begin.)
-      if (!s.loop && !FireEvents(exit, exit, true)) return;
+      if (!s.loop && !FireEvents(exit, exit, true)) return false;
       Take(*t);
-      return;
+      return true;
     }
     cursor = exit;
   }

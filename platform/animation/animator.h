@@ -22,7 +22,10 @@
 //      does not loop, one exactly at the point still does), and the target state starts at time 0
 //      on the next step.
 // Triggers that no transition uses stay set until one does, or until ResetTrigger. A disabled
-// animator holds its state and time, and goes on from there when enabled again.
+// animator holds its state and time, and goes on from there when enabled again. While its steps
+// can do nothing but move the time on (a walk loop with no events, no fade, no transition whose
+// conditions hold), the animator idles: the system adds the time for it (animation_system.h)
+// until a parameter is set or the state changes.
 //
 // Events call gameObject().SendMessage(function). A handler may change parameters, jump to another
 // state, disable the animator or destroy the object: the step stops firing at once when the state was
@@ -101,6 +104,7 @@ class Animator final : public AnimatedComponent {
   [[nodiscard]] int ParameterIndex(std::string_view name, ParameterType type) const;
   [[nodiscard]] int StateIndex(std::string_view name) const;
   void Report(std::string_view kind, std::string_view name, std::string_view what) const;
+  void SetValue(std::string_view name, ParameterType type, int value);
 
   [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const noexcept;
   [[nodiscard]] bool TryImmediateTransition();
@@ -110,7 +114,9 @@ class Animator final : public AnimatedComponent {
   void Take(const AnimatorTransition& t);
   void Enter(int state, double time, float fadeSeconds);
   void AdvanceFade(float dt) noexcept;
-  void PlaySpan(double from, double to);
+  [[nodiscard]] bool CanIdle() const noexcept;
+  // False when a handler ended the step (the animator may be gone).
+  [[nodiscard]] bool PlaySpan(double from, double to);
   [[nodiscard]] bool FireEvents(double from, double to, bool includeEnd);
   [[nodiscard]] bool FireLoopEvents(const AnimatorState& state, double from, double to);
   [[nodiscard]] bool Fire(const std::string& function);

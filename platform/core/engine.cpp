@@ -163,10 +163,13 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::SweepComponents() {
-  if (componentsDirty_) {
+  // The creation-order list is closed up (and renumbered, which touches every component) only once
+  // a quarter of it is holes: a crowd of thousands then pays for it rarely, not whenever one ball
+  // goes. The holes keep the order, so the numbers order the components as before.
+  if (componentHoles_ * 4 > components_.size()) {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->orderIndex_ = i;
-    componentsDirty_ = false;
+    componentHoles_ = 0;
   }
   std::erase_if(startQueue_, [](Component* c) { return c->object_->hasLeftScene(); });
   updates_.Settle();
@@ -192,15 +195,6 @@ ObjectId Engine::AllocateSlot(std::unique_ptr<GameObject> object) {
   ++liveObjects_;
   ++objectsMade_;
   return id;
-}
-
-bool Engine::IsAlive(ObjectId id) const noexcept {
-  return id.world == serial_ && id.generation != 0 && id.index < slots_.size() &&
-         slots_[id.index].generation == id.generation && slots_[id.index].object;
-}
-
-GameObject* Engine::Resolve(ObjectId id) const noexcept {
-  return IsAlive(id) ? slots_[id.index].object.get() : nullptr;
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
@@ -374,7 +368,7 @@ void Engine::DestroyTree(GameObject& root) {
     for (const auto& c : o->components_) {
       if (c->orderIndex_ < components_.size() && components_[c->orderIndex_] == c.get()) {
         components_[c->orderIndex_] = nullptr;
-        componentsDirty_ = true;
+        ++componentHoles_;
       }
     }
     o->destroyState_ = DestroyState::Destroyed;

@@ -226,7 +226,7 @@ class Engine {
   uint64_t objectsMade_ = 0;
   uint64_t objectsDestroyed_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed, swept at frame end
-  bool componentsDirty_ = false;
+  size_t componentHoles_ = 0;  // null entries of components_
   uint64_t nextComponentSerial_ = 1;
   uint64_t poseClock_ = 1;
   UpdateList updates_;         // the Update pass: started, active, enabled components with the hook
@@ -256,7 +256,17 @@ class Engine {
   std::vector<std::unique_ptr<System>> systems_[static_cast<size_t>(SystemPhase::Count)];
 };
 
-// ---- templates ----------------------------------------------------------------------------------
+// ---- inline and templates -----------------------------------------------------------------------
+
+// Inline: every handle asks it, many times a frame.
+inline bool Engine::IsAlive(ObjectId id) const noexcept {
+  return id.world == serial_ && id.generation != 0 && id.index < slots_.size() &&
+         slots_[id.index].generation == id.generation && slots_[id.index].object;
+}
+
+inline GameObject* Engine::Resolve(ObjectId id) const noexcept {
+  return IsAlive(id) ? slots_[id.index].object.get() : nullptr;
+}
 
 template <class T>
 T* Engine::FindObjectOfType() const noexcept {

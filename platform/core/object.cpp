@@ -1,7 +1,6 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "platform/core/engine.h"
 
@@ -133,10 +132,11 @@ void Transform::SetSiblingIndex(size_t index) {
 }
 
 Transform* Transform::Find(std::string_view name) const {
-  std::deque<const Transform*> queue(children_.begin(), children_.end());
-  while (!queue.empty()) {
-    const Transform* t = queue.front();
-    queue.pop_front();
+  // Breadth first: a vector read from the front as the queue (a deque's code is large in the
+  // browser build, and the search is short).
+  std::vector<const Transform*> queue(children_.begin(), children_.end());
+  for (size_t next = 0; next < queue.size(); ++next) {
+    const Transform* t = queue[next];
     if (t->owner_->name == name) return const_cast<Transform*>(t);
     queue.insert(queue.end(), t->children_.begin(), t->children_.end());
   }

@@ -157,7 +157,9 @@ class Transform {
   mutable Vec3 worldScale_{};
 };
 
-class GameObject {
+// Aligned to a cache line, so that what the frame reads of every moving object (its layer, its
+// parent, its local pose and stamp) lies in its second and third lines.
+class alignas(64) GameObject {
  public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -232,11 +234,12 @@ class GameObject {
 
   Engine* engine_;
   ObjectId id_;
-  Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  // Beside the transform: physics reads the layer with the pose of every moving shape each step.
   int layer_ = 0;
   bool activeSelf_ = true;
   DestroyState destroyState_ = DestroyState::Alive;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 class Component {
@@ -303,6 +306,10 @@ class Component {
 // pair of types and kept; a final T needs only its own type's number.
 template <class T>
 [[nodiscard]] T* ComponentAs(Component* c) noexcept;
+template <class T>
+[[nodiscard]] const T* ComponentAs(const Component* c) noexcept {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 // ---- templates ----------------------------------------------------------------------------------
 

@@ -50,7 +50,9 @@ class UpdateList {
     Settle();
     running_ = true;
     size_t i = 0, j = 0;
+    constexpr size_t kAhead = 4;  // the component a few members on is fetched while this one runs
     for (;;) {
+      if (i + kAhead < entries_.size()) __builtin_prefetch(entries_[i + kAhead].c);
       while (i < entries_.size() && !entries_[i].c) ++i;
       while (j < joining_.size() && !joining_[j].c) ++j;
       const bool fromJoins = j < joining_.size() && (i >= entries_.size() || joining_[j].order < entries_[i].order);

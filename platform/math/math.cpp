@@ -1,31 +1,44 @@
 #include "platform/math/math.h"
 
+#include <cstring>
 #include <utility>
 
 namespace hs {
 
-Quat Quat::AngleAxis(float degrees, Vec3 axis) {
-  const Vec3 n = Normalized(axis);
+namespace {
+
+// A turn of `degrees` about an axis of unit length. sin(±0) is ±0 and cos(±0) is 1 exactly, so a
+// zero angle (the axes a one-axis turn leaves alone) skips the library calls with the same bits.
+Quat TurnAbout(float degrees, Vec3 n) {
   const float half = degrees * kDegToRad * 0.5f;
-  const float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  const float s = half == 0 ? half : std::sin(half);
+  const float c = half == 0 ? 1.0f : std::cos(half);
+  return {n.x * s, n.y * s, n.z * s, c};
 }
+
+}  // namespace
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) { return TurnAbout(degrees, Normalized(axis)); }
 
 Quat Quat::Euler(Vec3 d) {
-  // z first, then x, then y: q = qy * qx * qz.
-  return AngleAxis(d.y, Vec3::Up()) * AngleAxis(d.x, Vec3::Right()) * AngleAxis(d.z, Vec3::Forward());
-}
-
-Quat Normalized(Quat q) {
-  const float len = std::sqrt(Dot(q, q));
-  if (len < 1e-12f) return Quat::Identity();
-  return {q.x / len, q.y / len, q.z / len, q.w / len};
-}
-
-Vec3 Rotate(Quat q, Vec3 v) {
-  const Vec3 u{q.x, q.y, q.z};
-  const Vec3 t = Cross(u, v) * 2.0f;
-  return v + t * q.w + Cross(u, t);
+  // The same angles come again and again (a ball's spin, a hand's sweep: a fixed turn a frame at a
+  // steady frame rate), so the last few turns are kept by the bits of their angles.
+  struct Kept {
+    Vec3 degrees;
+    Quat turn;
+  };
+  constexpr int kKept = 4;
+  thread_local Kept kept[kKept];
+  thread_local int filled = 0, next = 0;
+  for (int i = 0; i < filled; ++i)
+    if (std::memcmp(&kept[i].degrees, &d, sizeof d) == 0) return kept[i].turn;
+  // z first, then x, then y: q = qy * qx * qz. The axes are of unit length already (normalising
+  // one gives it back to the bit).
+  const Quat turn = TurnAbout(d.y, Vec3::Up()) * TurnAbout(d.x, Vec3::Right()) * TurnAbout(d.z, Vec3::Forward());
+  kept[next] = {d, turn};
+  next = (next + 1) % kKept;
+  if (filled < kKept) ++filled;
+  return turn;
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {

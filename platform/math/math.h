@@ -100,9 +100,18 @@ constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z +
 constexpr Quat Conjugate(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
 // Inverse of a unit quaternion.
 constexpr Quat Inverse(Quat q) { return Conjugate(q); }
-Quat Normalized(Quat q);
+// Inline, as every moving object's pose and shape are worked out with them each frame.
+inline Quat Normalized(Quat q) {
+  const float len = std::sqrt(Dot(q, q));
+  if (len < 1e-12f) return Quat::Identity();
+  return {q.x / len, q.y / len, q.z / len, q.w / len};
+}
 // Rotates v by the unit quaternion q.
-Vec3 Rotate(Quat q, Vec3 v);
+inline Vec3 Rotate(Quat q, Vec3 v) {
+  const Vec3 u{q.x, q.y, q.z};
+  const Vec3 t = Cross(u, v) * 2.0f;
+  return v + t * q.w + Cross(u, t);
+}
 inline Vec3 operator*(Quat q, Vec3 v) { return Rotate(q, v); }
 // Euler angles in degrees of a unit quaternion, each in [0, 360).
 Vec3 ToEuler(Quat q);

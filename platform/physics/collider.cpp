@@ -66,13 +66,11 @@ void SphereCollider::SetRadius(float radius) {
   Changed();
 }
 
-WorldShape SphereCollider::MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept {
+ShapeFrame SphereCollider::MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept {
   const Vec3 s = Magnitudes(scale);
-  WorldShape w;
-  w.kind = ShapeKind::Sphere;
-  w.center = WorldCenter(position, rotation, scale);
-  w.radius = NonNegative(radius_) * std::max({s.x, s.y, s.z});
-  return w;
+  ShapeFrame f = FrameWithCenter(ShapeKind::Sphere, rotation, scale);
+  f.form.radius = f.reach.radius = NonNegative(radius_) * std::max({s.x, s.y, s.z});
+  return f;
 }
 
 void BoxCollider::SetSize(Vec3 size) {
@@ -80,13 +78,12 @@ void BoxCollider::SetSize(Vec3 size) {
   Changed();
 }
 
-WorldShape BoxCollider::MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept {
-  WorldShape w;
-  w.kind = ShapeKind::Box;
-  w.center = WorldCenter(position, rotation, scale);
-  w.halfExtents = Scale(Magnitudes(scale), NonNegative(size_)) * 0.5f;
-  for (int i = 0; i < 3; ++i) w.axes[i] = Axis(rotation, i);
-  return w;
+ShapeFrame BoxCollider::MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept {
+  ShapeFrame f = FrameWithCenter(ShapeKind::Box, rotation, scale);
+  f.form.halfExtents = Scale(Magnitudes(scale), NonNegative(size_)) * 0.5f;
+  for (int i = 0; i < 3; ++i) f.form.axes[i] = Axis(rotation, i);
+  f.reach.reach = BoxReach(f.form);
+  return f;
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -104,20 +101,16 @@ void CapsuleCollider::SetDirection(Direction direction) {
   Changed();
 }
 
-WorldShape CapsuleCollider::MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept {
+ShapeFrame CapsuleCollider::MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept {
   const Vec3 s = Magnitudes(scale);
   const int axis = static_cast<int>(direction_);
   const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
   const float across = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-  WorldShape w;
-  w.kind = ShapeKind::Capsule;
-  w.center = WorldCenter(position, rotation, scale);
-  w.radius = NonNegative(radius_) * across;
-  const float halfCore = std::max(0.0f, NonNegative(height_) * along * 0.5f - w.radius);
-  const Vec3 offset = Axis(rotation, axis) * halfCore;
-  w.segmentA = w.center - offset;
-  w.segmentB = w.center + offset;
-  return w;
+  ShapeFrame f = FrameWithCenter(ShapeKind::Capsule, rotation, scale);
+  f.form.radius = f.reach.radius = NonNegative(radius_) * across;
+  const float halfCore = std::max(0.0f, NonNegative(height_) * along * 0.5f - f.form.radius);
+  f.reach.reach = Axis(rotation, axis) * halfCore;
+  return f;
 }
 
 }  // namespace hs

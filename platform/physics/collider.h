@@ -18,6 +18,7 @@
 // effect at once. Call PhysicsWorld::SyncTransforms() to query an object moved since the step.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/object.h"
@@ -26,6 +27,57 @@
 namespace hs {
 
 class PhysicsWorld;
+
+// What placing a shape takes from its object's rotation and scale alone: the shape as it sits about
+// the object's position. A collider whose object only moves (an enemy walking, a ball flying
+// without a turn) keeps its frame and is placed again by adding the position. The part its bounds
+// need (ShapeReach, 32 bytes) is apart from the rest, so that the world keeps it where a step
+// reads.
+struct ShapeReach {
+  Vec3 centerOffset{};  // from the object's position to the shape's centre
+  Vec3 reach{};         // capsule: from the centre to its core's second end point; box: BoxReach
+  float radius = 0;     // sphere, capsule
+  ShapeKind kind = ShapeKind::Sphere;
+  bool offsetCenter = false;  // the collider has a centre of its own (else it sits at the position)
+
+  [[nodiscard]] Vec3 CenterAt(Vec3 position) const noexcept {
+    return offsetCenter ? position + centerOffset : position;
+  }
+  // BoundsOf the shape placed at `position`, to the bit.
+  [[nodiscard]] Aabb BoundsAt(Vec3 position) const noexcept {
+    const Vec3 c = CenterAt(position);
+    const Vec3 r{radius, radius, radius};
+    switch (kind) {
+      case ShapeKind::Box: return {c - reach, c + reach};
+      case ShapeKind::Capsule: {
+        const Vec3 a = c - reach, b = c + reach;
+        const Vec3 lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+        const Vec3 hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+        return {lo - r, hi + r};
+      }
+      case ShapeKind::Sphere: break;
+    }
+    return {c - r, c + r};
+  }
+  // `form` (every field but the centre and the capsule's end points) placed at `position`: the
+  // same values, to the bit, as placing the shape from the pose.
+  [[nodiscard]] WorldShape Place(const WorldShape& form, Vec3 position) const noexcept {
+    WorldShape w = form;
+    w.center = CenterAt(position);
+    if (w.kind == ShapeKind::Capsule) {
+      w.segmentA = w.center - reach;
+      w.segmentB = w.center + reach;
+    }
+    return w;
+  }
+};
+
+struct ShapeFrame {
+  ShapeReach reach;
+  WorldShape form;  // a sphere's or a capsule's: only its kind and radius (the world counts on it)
+
+  [[nodiscard]] WorldShape At(Vec3 position) const noexcept { return reach.Place(form, position); }
+};
 
 class Collider : public Component {
  public:
@@ -51,11 +103,19 @@ class Collider : public Component {
   explicit Collider(ShapeKind kind, Vec3 center) noexcept : center_(center), kind_(kind) {}
   // Tells the world that the shape's measures changed.
   void Changed();
+  // The shape about its object's position, for a rotation and a scale.
+  [[nodiscard]] virtual ShapeFrame MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept = 0;
   // The shape placed in the world by a pose.
-  [[nodiscard]] virtual WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept = 0;
-  // The shape's centre in the world for that pose.
-  [[nodiscard]] Vec3 WorldCenter(Vec3 position, Quat rotation, Vec3 scale) const noexcept {
-    return center_ == Vec3{} ? position : position + hs::Rotate(rotation, Scale(scale, center_));
+  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept {
+    return MakeShapeFrame(rotation, scale).At(position);
+  }
+  // The frame with the shape's kind and, when the collider has a centre of its own, the offset to it.
+  [[nodiscard]] ShapeFrame FrameWithCenter(ShapeKind kind, Quat rotation, Vec3 scale) const noexcept {
+    ShapeFrame f;
+    f.form.kind = f.reach.kind = kind;
+    f.reach.offsetCenter = !(center_ == Vec3{});
+    if (f.reach.offsetCenter) f.reach.centerOffset = hs::Rotate(rotation, Scale(scale, center_));
+    return f;
   }
 
  private:
@@ -75,7 +135,7 @@ class SphereCollider final : public Collider {
   void SetRadius(float radius);
 
  protected:
-  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+  [[nodiscard]] ShapeFrame MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept override;
 
  private:
   float radius_;
@@ -90,7 +150,7 @@ class BoxCollider final : public Collider {
   void SetSize(Vec3 size);
 
  protected:
-  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+  [[nodiscard]] ShapeFrame MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept override;
 
  private:
   Vec3 size_;
@@ -112,7 +172,7 @@ class CapsuleCollider final : public Collider {
   void SetDirection(Direction direction);
 
  protected:
-  [[nodiscard]] WorldShape MakeWorldShape(Vec3 position, Quat rotation, Vec3 scale) const noexcept override;
+  [[nodiscard]] ShapeFrame MakeShapeFrame(Quat rotation, Vec3 scale) const noexcept override;
 
  private:
   float radius_;

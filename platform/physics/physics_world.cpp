@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -40,6 +41,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : grid_(settings.cel
   SetBounceThreshold(settings.bounceThreshold);
   settings_.cellSize = grid_.cellSize();
   scratch_.reserve(64);  // a query's hits: room for a crowd, so queries during play do not allocate
+  moved_.reserve(256);   // the shapes that change cells in one step
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -84,7 +86,10 @@ void PhysicsWorld::SetBounceThreshold(float speed) noexcept {
 }
 
 void PhysicsWorld::SetCellSize(float size) {
-  for (uint32_t slot = 0; slot < records_.size(); ++slot) Unplace(slot);
+  for (uint32_t slot = 0; slot < records_.size(); ++slot) {
+    Unplace(slot);
+    records_[slot].spansOf = {};  // spans of the old cells
+  }
   grid_.Reset(size);
   settings_.cellSize = grid_.cellSize();
   for (uint32_t slot = 0; slot < records_.size(); ++slot)
@@ -123,6 +128,7 @@ void PhysicsWorld::Register(Collider& c) {
     hot_.emplace_back();
   }
   records_[slot] = Record{};
+  records_[slot].owner = &c.gameObject();
   records_[slot].collider = &c;
   records_[slot].object = c.objectId();
   hot_[slot] = Hot{};
@@ -139,6 +145,7 @@ void PhysicsWorld::Unregister(Collider& c) noexcept {
   Unplace(slot);
   if (hot_[slot].trigger) std::erase(triggers_, slot);
   records_[slot].collider = nullptr;
+  records_[slot].owner = nullptr;
   hot_[slot].trigger = false;
   freeSlots_.push_back(slot);
   c.world_ = nullptr;
@@ -164,33 +171,80 @@ void PhysicsWorld::Unregister(Rigidbody& b) noexcept {
 // ---- shapes -------------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
-  for (uint32_t slot = 0; slot < records_.size(); ++slot)
+  // The objects of a crowd lie far apart in memory: the loads for the collider a few slots on are
+  // started while this one is read, so that they wait together instead of one after another.
+  constexpr uint32_t kAhead = 8;
+  const auto n = static_cast<uint32_t>(records_.size());
+  deferPlacing_ = true;
+  for (uint32_t slot = 0; slot < n; ++slot) {
+    if (slot + kAhead < n)
+      if (const GameObject* ahead = records_[slot + kAhead].owner) {
+        // The layer, the parent and the local pose with its stamp: the object's second and third
+        // cache lines (object.h).
+        const auto* object = reinterpret_cast<const char*>(ahead);
+        __builtin_prefetch(object + 64);
+        __builtin_prefetch(object + 128);
+      }
     if (records_[slot].collider) Update(slot, false);
+  }
+  // The shapes that left their cells, moved in the grid in slot order as if each had moved at its
+  // turn: nothing reads the grid in between. Their cells were asked for as they were found, and
+  // their items are now, so that the moves wait for memory together.
+  deferPlacing_ = false;
+  for (uint32_t slot : moved_) {
+    if (records_[slot].placement == Placement::Grid) grid_.PrefetchItems(records_[slot].cells);
+    if (const Aabb& box = hot_[slot].box; IsFinite(box)) grid_.PrefetchItems(grid_.RangeOf(box));
+  }
+  for (uint32_t slot : moved_) Place(slot);
+  moved_.clear();
 }
 
-// Re-reads one collider. Layer and trigger flag are cheap and always read; the shape is rebuilt
-// only when the pose changed (or `force`, after the collider's own measures changed).
+namespace {
+// Bit for bit: a frame made from one rotation serves another only when every bit is the same (a
+// turn from +0 to -0 compares equal but may round the rotated offsets otherwise).
+template <class T>
+bool SameBits(const T& a, const T& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// Re-reads one collider. The layer is cheap and always read (nothing tells the world of a change);
+// the trigger flag only with `force`, as the collider's setter forces a re-read. The shape is
+// rebuilt only when the pose changed (or `force`, after the collider's own measures changed), and
+// its frame (what the rotation and the scale give) only when they changed.
 void PhysicsWorld::Update(uint32_t slot, bool force) {
   Record& r = records_[slot];
   Hot& h = hot_[slot];
-  const Collider& c = *r.collider;
-  const int layer = c.layer();
-  h.layer = static_cast<uint8_t>(ClampLayer(layer));
+  const GameObject& o = *r.owner;
+  h.layer = static_cast<uint8_t>(ClampLayer(o.layer()));
   h.layerBit = LayerBit(h.layer);
-  if (c.isTrigger() != h.trigger) SetTriggerFlag(slot, c.isTrigger());
-  const Transform& t = c.transform();
+  if (force && r.collider->isTrigger() != h.trigger) SetTriggerFlag(slot, r.collider->isTrigger());
+  const Transform& t = o.transform();
   if (!force && r.poseReadAt != 0 && !t.MovedSince(r.poseReadAt)) return;
-  r.poseReadAt = c.engine().poseClock();
+  r.poseReadAt = o.engine().poseClock();
   const Vec3 position = t.position();
   const Quat rotation = t.rotation();
   const Vec3 scale = t.lossyScale();
   if (!force && position == r.position && rotation == r.rotation && scale == r.scale) return;
+  if (force || !r.framed || !SameBits(rotation, r.rotation) || !SameBits(scale, r.scale)) {
+    const ShapeFrame frame = r.collider->MakeShapeFrame(rotation, scale);
+    r.reach = frame.reach;
+    r.form = frame.form;
+    r.framed = true;
+  }
   r.position = position;
   r.rotation = rotation;
   r.scale = scale;
-  r.shape = c.MakeWorldShape(position, rotation, scale);
-  h.box = BoundsOf(r.shape);
-  Place(slot);
+  h.box = r.reach.BoundsAt(position);
+  if (!deferPlacing_) {
+    Place(slot);
+  } else if (!StaysInCells(slot)) {
+    moved_.push_back(slot);
+    if (r.placement == Placement::Grid) grid_.PrefetchSlots(r.cells);
+    if (IsFinite(h.box))
+      if (const CellRange next = grid_.RangeOf(h.box); next.count() <= SpatialGrid::kMaxCellsPerItem)
+        grid_.PrefetchSlots(next);
+  }
 }
 
 void PhysicsWorld::SetTriggerFlag(uint32_t slot, bool trigger) {
@@ -201,9 +255,20 @@ void PhysicsWorld::SetTriggerFlag(uint32_t slot, bool trigger) {
     std::erase(triggers_, slot);
 }
 
+// Still in its cells (each bound within its cell's span, so finite) with a finite height: the
+// range Place works out would come out the same.
+bool PhysicsWorld::StaysInCells(uint32_t slot) const noexcept {
+  const Record& r = records_[slot];
+  const Aabb& box = hot_[slot].box;
+  return r.placement == Placement::Grid && r.spans[0].Holds(box.min.x) && r.spans[1].Holds(box.min.z) &&
+         r.spans[2].Holds(box.max.x) && r.spans[3].Holds(box.max.z) && std::isfinite(box.min.y) &&
+         std::isfinite(box.max.y);
+}
+
 // Puts a shape where queries look for it: in the grid cells its bounds cover, in the oversize list
 // when it covers too many cells, or nowhere when its bounds are not finite.
 void PhysicsWorld::Place(uint32_t slot) {
+  if (StaysInCells(slot)) return;
   Record& r = records_[slot];
   const Aabb& box = hot_[slot].box;
   Placement placement = Placement::None;
@@ -218,6 +283,13 @@ void PhysicsWorld::Place(uint32_t slot) {
   Unplace(slot);
   r.placement = placement;
   if (placement == Placement::Grid) {
+    // The spans of the coordinates that changed (a walk across a cell edge changes one or two).
+    const bool had = r.spansOf.count() > 0;
+    const int32_t before[4] = {r.spansOf.x0, r.spansOf.z0, r.spansOf.x1, r.spansOf.z1};
+    const int32_t now[4] = {cells.x0, cells.z0, cells.x1, cells.z1};
+    for (int i = 0; i < 4; ++i)
+      if (!had || before[i] != now[i]) r.spans[i] = grid_.SpanOf(now[i]);
+    r.spansOf = cells;
     r.cells = cells;
     grid_.Insert(slot, cells);
   } else if (placement == Placement::Oversize) {
@@ -257,8 +329,7 @@ void PhysicsWorld::ForEachCandidate(const Aabb& box, Visit&& visit) const {
   } else {
     for (int32_t cx = range.x0; cx <= range.x1; ++cx)
       for (int32_t cz = range.z0; cz <= range.z1; ++cz)
-        if (const std::vector<uint32_t>* items = grid_.Find(cx, cz))
-          for (uint32_t slot : *items) once(slot);
+        for (uint32_t slot : grid_.Find(cx, cz)) once(slot);
   }
   for (uint32_t slot : oversize_) once(slot);
 }
@@ -287,7 +358,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     if (!RayReachesBox(h.box, origin, dir, bestT)) return;
     float t;
     Vec3 normal;
-    if (!RayHit(records_[slot].shape, origin, dir, bestT, t, normal)) return;
+    if (!RayHit(ShapeOf(slot), origin, dir, bestT, t, normal)) return;
     if (found && (t > bestT || (t == bestT && h.serial > bestSerial))) return;
     found = true;
     bestT = t;
@@ -296,7 +367,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     bestNormal = normal;
   };
   for (uint32_t slot : oversize_) test(slot);
-  grid_.VisitRay(origin, dir, maxDistance, [&](const std::vector<uint32_t>& items, float tEnter) {
+  grid_.VisitRay(origin, dir, maxDistance, [&](std::span<const uint32_t> items, float tEnter) {
     if (tEnter > bestT) return false;  // every shape further on starts beyond the best hit
     for (uint32_t slot : items) test(slot);
     return true;
@@ -320,7 +391,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask, s
   ForEachCandidate(box, [&](uint32_t slot) {
     const Hot& h = hot_[slot];
     if (!(h.layerBit & layerMask) || (skipTriggers && h.trigger) || !Overlaps(h.box, box)) return;
-    if (OverlapsSphere(records_[slot].shape, center, radius)) scratch_.push_back(slot);
+    if (OverlapsSphere(ShapeOf(slot), center, radius)) scratch_.push_back(slot);
   });
   std::sort(scratch_.begin(), scratch_.end(),
             [this](uint32_t a, uint32_t b) { return hot_[a].serial < hot_[b].serial; });
@@ -374,18 +445,18 @@ void PhysicsWorld::FixedStep(float h) {
 // Shapes on a dynamic body's object move with it: bodies pass through them.
 void PhysicsWorld::MarkBodyShapes(const Rigidbody& body) noexcept {
   for (const auto& component : body.gameObject().components())
-    if (auto* c = dynamic_cast<const Collider*>(component.get()); c && c->world_ == this)
+    if (const Collider* c = ComponentAs<Collider>(component.get()); c && c->world_ == this)
       records_[c->slot_].bodyStamp = bodyStamp_;
 }
 
 void PhysicsWorld::RefreshObjectShapes(const GameObject& object) {
   for (const auto& component : object.components())
-    if (auto* c = dynamic_cast<const Collider*>(component.get()); c && c->world_ == this) Update(c->slot_, false);
+    if (const Collider* c = ComponentAs<Collider>(component.get()); c && c->world_ == this) Update(c->slot_, false);
 }
 
 const SphereCollider* PhysicsWorld::BodySphere(const Rigidbody& body) const noexcept {
   for (const auto& component : body.gameObject().components())
-    if (auto* s = dynamic_cast<const SphereCollider*>(component.get()); s && s->world_ == this && !s->isTrigger())
+    if (const SphereCollider* s = ComponentAs<SphereCollider>(component.get()); s && s->world_ == this && !s->isTrigger())
       return s;
   return nullptr;
 }
@@ -406,7 +477,7 @@ void PhysicsWorld::StepBody(Rigidbody& body, float h) {
     body.velocity_ = v;
     return;
   }
-  const WorldShape& shape = records_[sphere->slot_].shape;
+  const WorldShape shape = ShapeOf(sphere->slot_);
   const float radius = shape.radius;
   const Vec3 start = shape.center;
   Vec3 center = start;
@@ -433,7 +504,7 @@ void PhysicsWorld::Collide(const Rigidbody& body, Vec3& center, float radius, Ve
     const Record& r = records_[slot];
     if (h.trigger || r.bodyStamp == bodyStamp_ || !LayersCollide(layer, h.layer) || !Overlaps(h.box, box)) return;
     SphereContact contact;
-    if (ContactWithSphere(r.shape, center, radius, contact))
+    if (ContactWithSphere(ShapeOf(slot), center, radius, contact))
       Respond(center, velocity, contact.normal, contact.depth, e, mu);
   });
 }
@@ -461,13 +532,14 @@ void PhysicsWorld::FindTriggerPairs() {
     const Hot& self = hot_[slot];
     const Record& r = records_[slot];
     if (r.placement == Placement::None) continue;
+    const WorldShape shape = ShapeOf(slot);
     ForEachCandidate(self.box, [&](uint32_t other) {
       const Hot& h = hot_[other];
       const Record& o = records_[other];
       if (other == slot || o.object == r.object) return;
       if (h.trigger && h.serial < self.serial) return;  // a trigger pair is found from its older side
       if (!LayersCollide(self.layer, h.layer) || !Overlaps(self.box, h.box)) return;
-      if (!ShapesOverlap(r.shape, o.shape)) return;
+      if (!ShapesOverlap(shape, ShapeOf(other))) return;
       const bool selfFirst = self.serial < h.serial;
       pairs_.push_back({PairKey(self.serial, h.serial), selfFirst ? slot : other, selfFirst ? other : slot});
     });

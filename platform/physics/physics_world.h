@@ -131,17 +131,29 @@ class PhysicsWorld final : public System {
     bool trigger = false;
     mutable uint32_t stamp = 0;  // last query that looked at it (a shape spans several cells)
   };
-  struct Record {
-    Collider* collider = nullptr;  // null: a free slot
-    ObjectId object{};
-    WorldShape shape{};
-    CellRange cells{};
-    Placement placement = Placement::None;
-    uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
+  // One collider, in the order a step reads it: the first cache line every step, the second when
+  // it moved, the rest only when it changes cells or a query looks at it. Its shape is not kept:
+  // it is its frame placed at its position (ShapeOf), so that a move writes one line.
+  struct alignas(64) Record {
+    // The step reads the object's layer and pose through `owner`, not through the collider: one
+    // load from far memory fewer per collider.
+    const GameObject* owner = nullptr;
+    uint64_t poseReadAt = 0;  // the engine's pose clock when the pose was last read
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{};
-    uint64_t poseReadAt = 0;  // the engine's pose clock when the pose was last read
+    bool framed = false;  // the frame is made from `rotation` and `scale`, to the bit
+    Placement placement = Placement::None;
+    // A move: its bounds, and whether they left their cells.
+    CoordSpan spans[4]{};  // of spansOf.x0, z0, x1, z1
+    ShapeReach reach{};    // the frame's part the bounds need
+    // A change of cells, a query.
+    CellRange spansOf{};   // the cells the spans were worked out for (none yet: count 0)
+    CellRange cells{};
+    WorldShape form{};     // the frame's shape
+    Collider* collider = nullptr;  // null: a free slot
+    uint32_t bodyStamp = 0;  // equals bodyStamp_ while its object is a dynamic body's
+    ObjectId object{};
   };
   struct PairFound {
     uint64_t key;  // serials, lower one high
@@ -164,6 +176,18 @@ class PhysicsWorld final : public System {
   // Shapes.
   void Update(uint32_t slot, bool force);
   void Place(uint32_t slot);
+  // The shape of a collider as the last step (or change) placed it.
+  // A sphere's or a capsule's form holds nothing but its kind and radius (the colliders' frames),
+  // which the record's second line has too: only a box's is read from the record's far end.
+  [[nodiscard]] WorldShape ShapeOf(uint32_t slot) const noexcept {
+    const Record& r = records_[slot];
+    if (r.reach.kind == ShapeKind::Box) return r.reach.Place(r.form, r.position);
+    WorldShape form;
+    form.kind = r.reach.kind;
+    form.radius = r.reach.radius;
+    return r.reach.Place(form, r.position);
+  }
+  [[nodiscard]] bool StaysInCells(uint32_t slot) const noexcept;
   void Unplace(uint32_t slot) noexcept;
   void SetTriggerFlag(uint32_t slot, bool trigger);
   [[nodiscard]] uint32_t NextStamp() const noexcept;
@@ -206,6 +230,8 @@ class PhysicsWorld final : public System {
   std::vector<uint64_t> contacts_;  // keys of the overlaps of the last step
   std::vector<TriggerEvent> events_;
   mutable std::vector<uint32_t> scratch_;
+  std::vector<uint32_t> moved_;  // during SyncTransforms: the shapes whose cells are to change
+  bool deferPlacing_ = false;    // set during SyncTransforms' pass, which moves shapes afterwards
 };
 
 }  // namespace hs

@@ -148,6 +148,11 @@ int Rank(ShapeKind k) noexcept { return static_cast<int>(k); }
 
 }  // namespace
 
+Vec3 BoxReach(const WorldShape& s) noexcept {
+  const Vec3 h = s.halfExtents;
+  return Abs(s.axes[0]) * h.x + Abs(s.axes[1]) * h.y + Abs(s.axes[2]) * h.z;
+}
+
 Aabb BoundsOf(const WorldShape& s) noexcept {
   switch (s.kind) {
     case ShapeKind::Sphere: {
@@ -155,8 +160,7 @@ Aabb BoundsOf(const WorldShape& s) noexcept {
       return {s.center - r, s.center + r};
     }
     case ShapeKind::Box: {
-      const Vec3 h = s.halfExtents;
-      const Vec3 ext = Abs(s.axes[0]) * h.x + Abs(s.axes[1]) * h.y + Abs(s.axes[2]) * h.z;
+      const Vec3 ext = BoxReach(s);
       return {s.center - ext, s.center + ext};
     }
     case ShapeKind::Capsule: {

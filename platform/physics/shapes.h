@@ -46,6 +46,8 @@ struct SphereContact {
 };
 
 [[nodiscard]] Aabb BoundsOf(const WorldShape& shape) noexcept;
+// How far a box reaches from its centre along the world's axes (half its bounds' size).
+[[nodiscard]] Vec3 BoxReach(const WorldShape& box) noexcept;
 
 // The first entry of the ray origin + t * dir (dir of unit length) into the shape with
 // 0 <= t <= maxT: gives t and the outward surface normal there. False when the ray misses, enters

@@ -2,12 +2,16 @@
 #include "platform/physics/spatial_grid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace hs {
 
 namespace {
 constexpr size_t kInitialCapacity = 1024;  // table slots; a lane of 30 x 120 units at 4 units fits
+constexpr uint32_t kFirstBlock = 8;        // a cell's first room: enough for a crowd, seldom outgrown
 }  // namespace
 
 SpatialGrid::SpatialGrid(float cellSize) : cellSize_(4.0f), inverseCellSize_(0.25f) { Reset(cellSize); }
@@ -17,51 +21,66 @@ void SpatialGrid::Reset(float cellSize) {
     cellSize_ = cellSize;
     inverseCellSize_ = 1.0f / cellSize;
   }
-  keys_.assign(kInitialCapacity, 0);
-  slots_.assign(kInitialCapacity, kEmpty);
-  cells_.clear();
+  table_.assign(kInitialCapacity, Cell{});
+  cellCount_ = 0;
+  items_.clear();
+  items_.reserve(kInitialCapacity / 2 * kFirstBlock);
   minX_ = minZ_ = 0;
   maxX_ = maxZ_ = -1;
 }
 
-size_t SpatialGrid::Probe(uint64_t key) const noexcept {
+size_t SpatialGrid::Home(uint64_t key) const noexcept {
   uint64_t h = key ^ (key >> 29);
   h *= 0x9E3779B97F4A7C15ull;
-  const size_t mask = slots_.size() - 1;
-  size_t i = static_cast<size_t>(h >> 32) & mask;
-  while (slots_[i] != kEmpty && keys_[i] != key) i = (i + 1) & mask;
+  return static_cast<size_t>(h >> 32) & (table_.size() - 1);
+}
+
+size_t SpatialGrid::Probe(uint64_t key) const noexcept {
+  const size_t mask = table_.size() - 1;
+  size_t i = Home(key);
+  while (table_[i].capacity != 0 && table_[i].key != key) i = (i + 1) & mask;
   return i;
 }
 
-const std::vector<uint32_t>* SpatialGrid::Find(int32_t cx, int32_t cz) const noexcept {
-  const size_t i = Probe(Key(cx, cz));
-  return slots_[i] == kEmpty ? nullptr : &cells_[slots_[i]];
+void SpatialGrid::PrefetchSlots(const CellRange& range) const noexcept {
+  for (int32_t cx = range.x0; cx <= range.x1; ++cx)
+    for (int32_t cz = range.z0; cz <= range.z1; ++cz) __builtin_prefetch(&table_[Home(Key(cx, cz))]);
+}
+
+void SpatialGrid::PrefetchItems(const CellRange& range) const noexcept {
+  for (int32_t cx = range.x0; cx <= range.x1; ++cx)
+    for (int32_t cz = range.z0; cz <= range.z1; ++cz)
+      if (const Cell& c = table_[Probe(Key(cx, cz))]; c.capacity != 0) __builtin_prefetch(items_.data() + c.begin);
+}
+
+std::span<const uint32_t> SpatialGrid::Find(int32_t cx, int32_t cz) const noexcept {
+  const Cell& c = table_[Probe(Key(cx, cz))];
+  if (c.capacity == 0) return {};
+  return {items_.data() + c.begin, c.count};
 }
 
 void SpatialGrid::Grow() {
-  std::vector<uint64_t> oldKeys = std::move(keys_);
-  std::vector<uint32_t> oldSlots = std::move(slots_);
-  keys_.assign(oldSlots.size() * 2, 0);
-  slots_.assign(oldSlots.size() * 2, kEmpty);
-  for (size_t i = 0; i < oldSlots.size(); ++i) {
-    if (oldSlots[i] == kEmpty) continue;
-    const size_t j = Probe(oldKeys[i]);
-    keys_[j] = oldKeys[i];
-    slots_[j] = oldSlots[i];
-  }
+  std::vector<Cell> old = std::move(table_);
+  table_.assign(old.size() * 2, Cell{});
+  for (const Cell& c : old)
+    if (c.capacity != 0) table_[Probe(c.key)] = c;
 }
 
-std::vector<uint32_t>& SpatialGrid::CellAt(int32_t cx, int32_t cz) {
+size_t SpatialGrid::CellAt(int32_t cx, int32_t cz) {
   const uint64_t key = Key(cx, cz);
   size_t i = Probe(key);
-  if (slots_[i] != kEmpty) return cells_[slots_[i]];
-  if ((cells_.size() + 1) * 2 > slots_.size()) {  // keep the table at most half full
+  if (table_[i].capacity != 0) return i;
+  if ((cellCount_ + 1) * 2 > table_.size()) {  // keep the table at most half full
     Grow();
     i = Probe(key);
   }
-  keys_[i] = key;
-  slots_[i] = static_cast<uint32_t>(cells_.size());
-  cells_.emplace_back().reserve(8);  // room for a crowd, so a cell seldom grows during play
+  Cell& c = table_[i];
+  c.key = key;
+  c.begin = static_cast<uint32_t>(items_.size());
+  c.count = 0;
+  c.capacity = kFirstBlock;
+  items_.resize(items_.size() + kFirstBlock);
+  ++cellCount_;
   if (maxX_ < minX_) {
     minX_ = maxX_ = cx;
     minZ_ = maxZ_ = cz;
@@ -71,25 +90,70 @@ std::vector<uint32_t>& SpatialGrid::CellAt(int32_t cx, int32_t cz) {
     minZ_ = std::min(minZ_, cz);
     maxZ_ = std::max(maxZ_, cz);
   }
-  return cells_.back();
+  return i;
 }
 
 void SpatialGrid::Insert(uint32_t item, const CellRange& range) {
   for (int32_t cx = range.x0; cx <= range.x1; ++cx)
-    for (int32_t cz = range.z0; cz <= range.z1; ++cz) CellAt(cx, cz).push_back(item);
+    for (int32_t cz = range.z0; cz <= range.z1; ++cz) {
+      Cell& c = table_[CellAt(cx, cz)];
+      if (c.count == c.capacity) {
+        // Outgrown: the items move to a block twice the size at the end (the old one stays unused).
+        const auto begin = static_cast<uint32_t>(items_.size());
+        items_.resize(items_.size() + size_t{c.capacity} * 2);
+        std::copy_n(items_.begin() + c.begin, c.count, items_.begin() + begin);
+        c.begin = begin;
+        c.capacity *= 2;
+      }
+      items_[c.begin + c.count++] = item;
+    }
 }
 
 void SpatialGrid::Remove(uint32_t item, const CellRange& range) noexcept {
   for (int32_t cx = range.x0; cx <= range.x1; ++cx)
     for (int32_t cz = range.z0; cz <= range.z1; ++cz) {
-      const size_t i = Probe(Key(cx, cz));
-      if (slots_[i] == kEmpty) continue;
-      std::vector<uint32_t>& cell = cells_[slots_[i]];
-      auto it = std::find(cell.begin(), cell.end(), item);
-      if (it == cell.end()) continue;
-      *it = cell.back();  // order inside a cell carries no meaning
-      cell.pop_back();
+      Cell& c = table_[Probe(Key(cx, cz))];
+      if (c.capacity == 0) continue;
+      uint32_t* first = items_.data() + c.begin;
+      uint32_t* last = first + c.count;
+      uint32_t* it = std::find(first, last, item);
+      if (it == last) continue;
+      *it = *(last - 1);  // order inside a cell: the last item takes the removed one's place
+      --c.count;
     }
+}
+
+namespace {
+// The float just below a finite one (the library's nextafter, without its call).
+float Below(float v) noexcept {
+  if (v == 0) return -std::numeric_limits<float>::denorm_min();
+  uint32_t bits;  // (memcpy, not std::bit_cast: the browser build's library has none)
+  std::memcpy(&bits, &v, sizeof bits);
+  bits = v > 0 ? bits - 1 : bits + 1;
+  std::memcpy(&v, &bits, sizeof bits);
+  return v;
+}
+float Above(float v) noexcept { return -Below(-v); }
+}  // namespace
+
+CoordSpan SpatialGrid::SpanOf(int32_t c) const noexcept {
+  constexpr int kMaxSteps = 16;
+  // The smallest float whose cell is k or more; NaN when it is not found near k's edge.
+  auto firstAtLeast = [&](int32_t k) {
+    float g = static_cast<float>(k) * cellSize_;
+    for (int step = 0; std::isfinite(g) && CellCoord(g) >= k; ++step) {
+      if (step == kMaxSteps) return std::numeric_limits<float>::quiet_NaN();
+      g = Below(g);
+    }
+    for (int step = 0; std::isfinite(g) && CellCoord(g) < k; ++step) {
+      if (step == kMaxSteps) return std::numeric_limits<float>::quiet_NaN();
+      g = Above(g);
+    }
+    return std::isfinite(g) ? g : std::numeric_limits<float>::quiet_NaN();
+  };
+  const float lo = firstAtLeast(c), next = firstAtLeast(c + 1);
+  if (std::isnan(lo) || std::isnan(next)) return {};
+  return {lo, Below(next)};
 }
 
 bool SpatialGrid::ClipToCovered(Vec3 origin, Vec3 dir, float& t0, float& t1) const noexcept {

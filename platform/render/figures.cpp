@@ -10,22 +10,23 @@ namespace hs::render {
 
 namespace {
 
-void ReadAnimator(const Animator& animator, Figure& f) {
+// A state's clip names the motion ("Attack" plays "throw"); the state's own name when its clip
+// says nothing more than idle.
+Motion MotionOfState(const AnimatorState& state) {
+  const Motion clip = MotionFromStateName(state.clipName);
+  return clip != Motion::Idle && clip != Motion::None ? clip : MotionFromStateName(state.name);
+}
+
+void ReadAnimator(const Animator& animator, const std::vector<Motion>& motions, Figure& f) {
   const auto& controller = animator.controller();
-  // A state's clip names the motion ("Attack" plays "throw"); the state's own name when its clip
-  // says nothing more than idle.
-  auto motionOf = [&](int state, std::string_view name) {
-    if (controller && state >= 0 && state < static_cast<int>(controller->states().size())) {
-      const Motion clip = MotionFromStateName(controller->states()[static_cast<size_t>(state)].clipName);
-      if (clip != Motion::Idle && clip != Motion::None) return clip;
-    }
-    return MotionFromStateName(name);
+  auto motionOf = [&](int state) {
+    return state >= 0 && state < static_cast<int>(motions.size()) ? motions[static_cast<size_t>(state)] : Motion::None;
   };
-  f.motion = motionOf(animator.currentState(), animator.currentStateName());
+  f.motion = motionOf(animator.currentState());
   f.time = animator.normalizedTime();
   f.weight = animator.blendWeight();
   if (animator.previousState() >= 0 && controller) {
-    f.previous = motionOf(animator.previousState(), animator.previousStateName());
+    f.previous = motionOf(animator.previousState());
     const float len = controller->states()[static_cast<size_t>(animator.previousState())].length;
     f.previousTime = len > 0 ? animator.previousClipTime() / len : 1;
   } else {
@@ -73,8 +74,8 @@ void FigureTable::Build(const Engine& engine) {
   const AnimationSystem* animation = engine.GetSystem<AnimationSystem>();
   if (!animation) return;
   animation->ForEachMember([&](const AnimatedComponent& c) {
-    const Animator* animator = dynamic_cast<const Animator*>(&c);
-    const ClipPlayer* clips = animator ? nullptr : dynamic_cast<const ClipPlayer*>(&c);
+    const Animator* animator = ComponentAs<Animator>(&c);
+    const ClipPlayer* clips = animator ? nullptr : ComponentAs<ClipPlayer>(&c);
     if (!animator && !clips) return;
     bool fresh = false;
     Figure& f = figures_.Insert(c.objectId().Key(), fresh);
@@ -82,10 +83,21 @@ void FigureTable::Build(const Engine& engine) {
     if (!fresh && !animator) return;
     f = {};
     f.owner = c.objectId().Key();
-    if (animator) ReadAnimator(*animator, f);
+    if (animator) ReadAnimator(*animator, MotionsOf(animator->controller()), f);
     else ReadClipPlayer(*clips, f);
     PoseWholeFigure(c, f);
   });
+}
+
+const std::vector<Motion>& FigureTable::MotionsOf(const AnimatorControllerRef& controller) {
+  static const std::vector<Motion> kNone;
+  if (!controller) return kNone;
+  for (const StateMotions& m : stateMotions_)
+    if (m.controller == controller) return m.motions;
+  StateMotions& made = stateMotions_.emplace_back();
+  made.controller = controller;
+  for (const AnimatorState& state : controller->states()) made.motions.push_back(MotionOfState(state));
+  return made.motions;
 }
 
 const Figure* FigureTable::Own(const GameObject& object) const noexcept {

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "platform/animation/animator_controller.h"
 #include "platform/core/engine.h"
 #include "platform/render/key_table.h"
 #include "platform/render/pose.h"
@@ -41,7 +44,17 @@ class FigureTable {
   [[nodiscard]] const Figure* Own(const GameObject& object) const noexcept;
 
  private:
+  // The motion each state of a controller shows, read from the state's names once: the controller
+  // is kept with it (a game has a handful), so that one made later at the same address is not
+  // taken for it.
+  struct StateMotions {
+    AnimatorControllerRef controller;
+    std::vector<Motion> motions;
+  };
+  [[nodiscard]] const std::vector<Motion>& MotionsOf(const AnimatorControllerRef& controller);
+
   KeyTable<Figure> figures_;
+  std::vector<StateMotions> stateMotions_;
 };
 
 }  // namespace hs::render

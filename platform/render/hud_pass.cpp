@@ -190,7 +190,7 @@ void HudPass::DrawText(std::string_view text, Vec2 topLeft, Vec2 size, TextAlign
                        float outline, bool rich, const Affine2D* frame) {
   if (text.empty() || px <= kMinTextPixels || color.a <= kInvisibleAlpha) return;
   // Laid out again only when the text or what it is laid out from changed since the last frame.
-  const TextLayout& layout = layouts_.Layout(font_, {text, color, px, size.x, size.y, align, rich});
+  const CachedLayout layout = layouts_.Layout(font_, {text, color, px, size.x, size.y, align, rich});
   for (const PlacedGlyph& g : layout.glyphs) {
     const float w = g.glyph->region.w * g.scale, h = g.glyph->region.h * g.scale;
     const float x0 = topLeft.x + g.x, y0 = topLeft.y + g.y;
@@ -379,8 +379,8 @@ void HudPass::DrawWorldCanvases(const UISystem& ui, const Camera& camera) {
     const Vec3 origin = canvas->transform().position();
     if (camera.WorldToScreenPoint(origin).z <= camera.nearClip) continue;
     const size_t first = vertices_.size();
-    if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, ui, false);
-    else if (const auto* label = dynamic_cast<const Label*>(g)) DrawLabel(*label);
+    if (const Image* image = ComponentAs<Image>(g)) DrawImage(*image, ui, false);
+    else if (const Label* label = ComponentAs<Label>(g)) DrawLabel(*label);
     const Vec2 centre = canvas->screenSize() * 0.5f;
     const float perUnit = 1.0f / std::max(canvas->scaleFactor(), 1e-4f);
     const Vec3 right = camera.transform().right() * (scale.x * perUnit);
@@ -410,10 +410,10 @@ void HudPass::DrawScreenCanvases(const UISystem& ui, const Camera* camera, int s
         ++it;
       }
     }
-    if (const auto* image = dynamic_cast<const Image*>(g)) {
+    if (const Image* image = ComponentAs<Image>(g)) {
       const bool isPressed = pressed && image->gameObject().GetComponent<Button>() == pressed;
       DrawImage(*image, ui, isPressed);
-    } else if (const auto* label = dynamic_cast<const Label*>(g)) {
+    } else if (const Label* label = ComponentAs<Label>(g)) {
       DrawLabel(*label);
     }
   }

@@ -9,7 +9,7 @@ namespace hs::render {
 
 namespace {
 
-bool Has(const std::string& lower, std::string_view word) { return lower.find(word) != std::string::npos; }
+bool Has(std::string_view lower, std::string_view word) { return lower.find(word) != std::string_view::npos; }
 
 float Frac(float t) noexcept { return t - std::floor(t); }
 
@@ -19,11 +19,7 @@ float SmoothStep(float a, float b, float x) noexcept {
   return t * t * (3 - 2 * t);
 }
 
-}  // namespace
-
-Motion MotionFromStateName(std::string_view state) noexcept {
-  std::string s(state);
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+Motion MotionFromLowerName(std::string_view s) noexcept {
   if (s.empty()) return Motion::None;
   // Order matters: "die" before "hit" ("HitDie"), "throw" before "walk" ("WalkThrow" is a throw).
   if (Has(s, "die") || Has(s, "dead") || Has(s, "death")) return Motion::Die;
@@ -38,6 +34,22 @@ Motion MotionFromStateName(std::string_view state) noexcept {
       Has(s, "march"))
     return Motion::Walk;
   return Motion::Idle;
+}
+
+}  // namespace
+
+Motion MotionFromStateName(std::string_view state) noexcept {
+  // Lower-cased into a buffer on the stack, as figures are posed every frame; only a name longer
+  // than any a designer writes takes a string.
+  char buffer[96];
+  if (state.size() > sizeof buffer) {
+    std::string s(state);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return MotionFromLowerName(s);
+  }
+  for (size_t i = 0; i < state.size(); ++i)
+    buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(state[i])));
+  return MotionFromLowerName({buffer, state.size()});
 }
 
 bool MotionLoops(Motion m) noexcept {

@@ -326,22 +326,111 @@ bool SameRequest(const TextRequest& a, const TextRequest& b) noexcept {
 
 }  // namespace
 
-const TextLayout& TextLayoutCache::Layout(const Font& font, const TextRequest& request) {
-  Entry& e = entries_[HashOf(request)];
-  if (e.frame == 0 || !SameRequest(e.request, request)) {
-    // New, or another request with the same hash: laid out (again) for this one.
-    e.text.assign(request.text);
-    e.request = request;
-    e.request.text = e.text;
-    FitText(font, e.request, e.layout, chars_, scratch_);
-    ++made_;
+TextLayoutCache::TextLayoutCache()
+    : index_(kEntryRoom * 2, kNoEntry), glyphs_(kGlyphRoom), text_(kTextRoom) {
+  entries_.reserve(kEntryRoom);
+  layout_.glyphs.reserve(kLongestText);
+  chars_.reserve(kLongestText);
+  scratch_.lines.reserve(64);
+  scratch_.colors.reserve(16);
+  scratch_.sizes.reserve(16);
+}
+
+uint32_t TextLayoutCache::Find(uint64_t hash, const TextRequest& request) const noexcept {
+  const size_t mask = index_.size() - 1;
+  for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const uint32_t e = index_[i];
+    if (e == kNoEntry) return kNoEntry;
+    if (entries_[e].hash == hash && SameRequest(entries_[e].request, request)) return e;
   }
-  e.frame = frame_;
-  return e.layout;
+}
+
+CachedLayout TextLayoutCache::ViewOf(const Entry& e) const noexcept {
+  return {{glyphs_.data() + e.glyphBegin, e.glyphCount}, e.width, e.height, e.lines};
+}
+
+CachedLayout TextLayoutCache::Layout(const Font& font, const TextRequest& request) {
+  const uint64_t hash = HashOf(request);
+  uint32_t e = Find(hash, request);
+  if (e == kNoEntry) {
+    Add(request, hash);
+    e = static_cast<uint32_t>(entries_.size() - 1);
+    Entry& added = entries_[e];
+    FitText(font, added.request, layout_, chars_, scratch_);
+    ++made_;
+    MakeRoom(layout_.glyphs.size(), 0);
+    Entry& placed = entries_[e];  // MakeRoom may have moved it within the buffers
+    placed.glyphBegin = glyphEnd_;
+    placed.glyphCount = layout_.glyphs.size();
+    std::copy(layout_.glyphs.begin(), layout_.glyphs.end(), glyphs_.begin() + static_cast<std::ptrdiff_t>(glyphEnd_));
+    glyphEnd_ += layout_.glyphs.size();
+    placed.width = layout_.width;
+    placed.height = layout_.height;
+    placed.lines = layout_.lines;
+  }
+  entries_[e].frame = frame_;
+  return ViewOf(entries_[e]);
+}
+
+// A new entry at the end, its text copied into the text buffer (its glyphs come after its layout).
+void TextLayoutCache::Add(const TextRequest& request, uint64_t hash) {
+  MakeRoom(0, request.text.size());
+  if ((entries_.size() + 1) * 2 > index_.size()) {
+    index_.assign(index_.size() * 2, kNoEntry);
+    Reindex();
+  }
+  Entry e;
+  e.hash = hash;
+  e.request = request;
+  e.textBegin = textEnd_;
+  std::copy(request.text.begin(), request.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(textEnd_));
+  textEnd_ += request.text.size();
+  e.request.text = std::string_view(text_.data() + e.textBegin, request.text.size());
+  e.glyphBegin = glyphEnd_;
+  entries_.push_back(e);
+  const size_t mask = index_.size() - 1;
+  size_t i = static_cast<size_t>(hash) & mask;
+  while (index_[i] != kNoEntry) i = (i + 1) & mask;
+  index_[i] = static_cast<uint32_t>(entries_.size() - 1);
+}
+
+void TextLayoutCache::MakeRoom(size_t glyphs, size_t bytes) {
+  if (glyphEnd_ + glyphs <= glyphs_.size() && textEnd_ + bytes <= text_.size()) return;
+  // Packed to the front in buffer order, which is the entries' order: each moves down or stays.
+  size_t g = 0, t = 0;
+  for (Entry& e : entries_) {
+    const size_t n = e.request.text.size();
+    if (g != e.glyphBegin) std::copy_n(glyphs_.begin() + static_cast<std::ptrdiff_t>(e.glyphBegin), e.glyphCount,
+                                       glyphs_.begin() + static_cast<std::ptrdiff_t>(g));
+    if (t != e.textBegin) std::copy_n(text_.begin() + static_cast<std::ptrdiff_t>(e.textBegin), n,
+                                      text_.begin() + static_cast<std::ptrdiff_t>(t));
+    e.glyphBegin = g;
+    e.textBegin = t;
+    g += e.glyphCount;
+    t += n;
+  }
+  glyphEnd_ = g;
+  textEnd_ = t;
+  if (glyphEnd_ + glyphs > glyphs_.size()) glyphs_.resize(std::max(glyphs_.size() * 2, glyphEnd_ + glyphs));
+  if (textEnd_ + bytes > text_.size()) text_.resize(std::max(text_.size() * 2, textEnd_ + bytes));
+  for (Entry& e : entries_) e.request.text = std::string_view(text_.data() + e.textBegin, e.request.text.size());
+}
+
+void TextLayoutCache::Reindex() {
+  std::fill(index_.begin(), index_.end(), kNoEntry);
+  const size_t mask = index_.size() - 1;
+  for (uint32_t e = 0; e < entries_.size(); ++e) {
+    size_t i = static_cast<size_t>(entries_[e].hash) & mask;
+    while (index_[i] != kNoEntry) i = (i + 1) & mask;
+    index_[i] = e;
+  }
 }
 
 void TextLayoutCache::EndFrame() {
-  std::erase_if(entries_, [this](const auto& item) { return item.second.frame != frame_; });
+  const size_t before = entries_.size();
+  std::erase_if(entries_, [this](const Entry& e) { return e.frame != frame_; });  // keeps the order
+  if (entries_.size() != before) Reindex();
+  if (entries_.empty()) glyphEnd_ = textEnd_ = 0;
   ++frame_;
 }
 

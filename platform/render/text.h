@@ -134,12 +134,31 @@ struct TextRequest {
 void FitText(const Font& font, const TextRequest& request, TextLayout& out, std::vector<RichChar>& chars,
              TextScratch& scratch);
 
-// FitText's layouts of the texts drawn in recent frames, looked up without allocating. A text is
-// laid out when first asked for, or when any field of its request differs; a layout not asked for
-// during a frame is dropped at that frame's end (EndFrame).
+// A layout kept by TextLayoutCache: its glyphs stay where they are until the cache's next Layout
+// or EndFrame call.
+struct CachedLayout {
+  std::span<const PlacedGlyph> glyphs;
+  float width = 0, height = 0;
+  int lines = 0;
+};
+
+// FitText's layouts of the texts drawn in recent frames. A text is laid out when first asked for,
+// or when any field of its request differs; a layout not asked for during a frame is dropped at
+// that frame's end (EndFrame). Nothing is allocated while the texts drawn at once fit the room the
+// cache starts with (kGlyphRoom glyphs, kTextRoom bytes of text, kEntryRoom texts, each up to
+// kLongestText characters): the glyphs and texts of every layout share two buffers, packed again
+// when the end of one is reached, and the layouts are found through an open-addressed table.
+// Beyond that room the buffers grow (and then keep what they grew to).
 class TextLayoutCache {
  public:
-  [[nodiscard]] const TextLayout& Layout(const Font& font, const TextRequest& request);
+  static constexpr size_t kGlyphRoom = 4096;
+  static constexpr size_t kTextRoom = 8192;
+  static constexpr size_t kEntryRoom = 256;
+  static constexpr size_t kLongestText = 1024;
+
+  TextLayoutCache();
+
+  [[nodiscard]] CachedLayout Layout(const Font& font, const TextRequest& request);
   void EndFrame();
   [[nodiscard]] size_t size() const noexcept { return entries_.size(); }
   // Layouts made since the cache began: a caller's way to see that nothing was laid out again.
@@ -147,13 +166,31 @@ class TextLayoutCache {
 
  private:
   struct Entry {
-    std::string text;
-    TextRequest request;  // its text points into `text`
-    TextLayout layout;
+    uint64_t hash = 0;
+    TextRequest request;  // its text points into text_
+    size_t glyphBegin = 0, glyphCount = 0;
+    size_t textBegin = 0;
+    float width = 0, height = 0;
+    int lines = 0;
     uint64_t frame = 0;  // the last frame it was asked for
   };
-  std::unordered_map<uint64_t, Entry> entries_;
-  std::vector<RichChar> chars_;  // a layout's parse, reused
+  static constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
+
+  [[nodiscard]] uint32_t Find(uint64_t hash, const TextRequest& request) const noexcept;
+  [[nodiscard]] CachedLayout ViewOf(const Entry& e) const noexcept;
+  void Add(const TextRequest& request, uint64_t hash);
+  // Room at the ends of the buffers for `glyphs` more glyphs and `bytes` more text: packs the live
+  // layouts to the front first, and grows a buffer only when that is not enough.
+  void MakeRoom(size_t glyphs, size_t bytes);
+  void Reindex();
+
+  std::vector<Entry> entries_;       // in the order of their places in the buffers
+  std::vector<uint32_t> index_;      // open addressing by hash: an entry, or kNoEntry
+  std::vector<PlacedGlyph> glyphs_;  // every entry's glyphs, packed
+  std::vector<char> text_;           // every entry's text
+  size_t glyphEnd_ = 0, textEnd_ = 0;  // how much of each buffer is in use
+  TextLayout layout_;                // FitText's output, copied into glyphs_
+  std::vector<RichChar> chars_;      // a layout's parse
   TextScratch scratch_;
   uint64_t frame_ = 1;
   uint64_t made_ = 0;

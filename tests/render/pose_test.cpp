@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace hs::render {
 namespace {
@@ -29,6 +30,9 @@ TEST(MotionFromStateName, NamesOfTheGamesClipsAndStates) {
   EXPECT_EQ(MotionFromStateName("GrowIn"), Motion::GrowIn);
   EXPECT_EQ(MotionFromStateName("idle"), Motion::Idle);
   EXPECT_EQ(MotionFromStateName(""), Motion::None);
+  // Names of any length read whole: the word at the end of a long one counts.
+  for (const size_t length : {95, 96, 97, 300})
+    EXPECT_EQ(MotionFromStateName(std::string(length - 4, 'x') + "WALK"), Motion::Walk) << length;
 }
 
 // Every state of the animation controllers in `dir` moves: none falls through to a pose that looks

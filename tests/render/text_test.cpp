@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -145,7 +146,7 @@ TEST_F(TextTest, LargerTextIsWiderInProportion) {
 TEST_F(TextTest, CachedLayoutsAreRemadeOnlyWhenTheirRequestChanges) {
   TextLayoutCache cache;
   const TextRequest timer{"00:45", Color::White(), 40, 260, 80, TextAlignment::Center, true};
-  const TextLayout& first = cache.Layout(*font_, timer);
+  const CachedLayout first = cache.Layout(*font_, timer);
   EXPECT_EQ(cache.layoutsMade(), 1u);
   const TextLayout fresh = FitText(*font_, timer);
   ASSERT_EQ(first.glyphs.size(), fresh.glyphs.size());
@@ -180,6 +181,45 @@ TEST_F(TextTest, CachedLayoutsAreRemadeOnlyWhenTheirRequestChanges) {
   EXPECT_EQ(cache.size(), 8u);
   cache.EndFrame();  // a frame that drew nothing
   EXPECT_EQ(cache.size(), 0u);
+}
+
+// Texts that come and go as damage numbers do (five new ones a frame, each drawn for twenty frames)
+// beside a label that stays, for long enough that the cache's buffers fill and are packed again
+// many times while layouts live on (and once a text too long for them makes them grow): every
+// layout it hands out is what a fresh layout gives, and only the texts new in a frame are laid out.
+TEST_F(TextTest, CachedLayoutsStayRightWhileTextsComeAndGo) {
+  TextLayoutCache cache;
+  const std::string longText(TextLayoutCache::kGlyphRoom + 100, 'W');
+  std::set<std::string> previous;
+  uint64_t expectedMade = 0;
+  for (int frame = 0; frame < 450; ++frame) {
+    std::vector<std::string> texts;
+    if (frame >= 3) texts.push_back("SCORE 1234");
+    for (int born = std::max(0, frame - 19); born <= frame; ++born)
+      for (int k = 0; k < 5; ++k)  // appended piece by piece: g++ 12's false -Wrestrict at -O2
+        texts.push_back(std::string("-").append(std::to_string(born * 5 + k)).append(" critical"));
+    if (frame == 200) texts.push_back(longText);
+    std::set<std::string> drawn;
+    for (const std::string& text : texts) {
+      const TextRequest request{text, Color::White(), 30, 0, 0, TextAlignment::Center, true};
+      if (!previous.count(text) && !drawn.count(text)) ++expectedMade;
+      drawn.insert(text);
+      const CachedLayout got = cache.Layout(*font_, request);
+      const TextLayout fresh = FitText(*font_, request);
+      const std::string what = std::string("frame ").append(std::to_string(frame)).append(", '").append(text.substr(0, 20)).append("'");
+      ASSERT_EQ(got.glyphs.size(), fresh.glyphs.size()) << what;
+      for (size_t g = 0; g < fresh.glyphs.size(); ++g) {
+        ASSERT_EQ(got.glyphs[g].glyph, fresh.glyphs[g].glyph) << what;
+        ASSERT_EQ(got.glyphs[g].x, fresh.glyphs[g].x) << what;
+      }
+      ASSERT_EQ(got.width, fresh.width) << what;
+      ASSERT_EQ(got.lines, fresh.lines) << what;
+    }
+    ASSERT_EQ(cache.layoutsMade(), expectedMade) << "frame " << frame;
+    cache.EndFrame();
+    ASSERT_EQ(cache.size(), drawn.size());
+    previous = drawn;
+  }
 }
 
 TEST(AtlasTest, RegionsNeverOverlapAndStayInside) {

@@ -37,10 +37,10 @@ struct Scene {
     all.push_back(&ground.AddComponent<BoxCollider>(Vec3{200, 1, 300}));
   }
 
-  void Move() {
+  void Move(float reach = 8) {
     for (size_t i = 0; i < all.size(); i += 3) {
       Transform& t = all[i]->transform();
-      t.SetPosition(t.position() + Vec3{Uniform(-8, 8), 0, Uniform(-8, 8)});
+      t.SetPosition(t.position() + Vec3{Uniform(-reach, reach), 0, Uniform(-reach, reach)});
       t.Rotate({0, Uniform(0, 90), 0});
     }
     engine.Step(1.0f / 60);
@@ -77,10 +77,12 @@ struct Scene {
   }
 };
 
+// Also after the cell size changes, and after moves of less than a cell (which leave most shapes
+// in the cells they were in).
 TEST(Broadphase, AnswersMatchAnExhaustiveSearchBeforeAndAfterMoving) {
   Scene scene;
   scene.Build(300);
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     for (int q = 0; q < 400; ++q) {
       const Ray ray{{scene.Uniform(-50, 50), scene.Uniform(0, 20), scene.Uniform(-30, 150)}, scene.Direction(q)};
       const float maxDistance = q % 7 == 0 ? std::numeric_limits<float>::infinity() : scene.Uniform(0, 150);
@@ -100,7 +102,8 @@ TEST(Broadphase, AnswersMatchAnExhaustiveSearchBeforeAndAfterMoving) {
                 scene.ExhaustiveOverlap(center, radius, scene.Mask(q)))
           << "round " << round << " overlap " << q;
     }
-    scene.Move();
+    if (round == 1) scene.world.SetCellSize(2.5f);
+    scene.Move(round >= 2 ? 0.7f : 8);
   }
 }
 

@@ -250,6 +250,20 @@ TEST_F(RaycastTest, ShapesFollowTheirObjectsAndMeasures) {
   EXPECT_EQ(FirstHit({0, 0, 0}, {0, 0, 1}, 100, LayerMask({0})), "");
 }
 
+// A shape that moves a little is only re-placed when it leaves its cells; after the cell size
+// changes, "its cells" are the new ones: a move that stays inside the old cell but leaves the new
+// one must still be found where it went.
+TEST_F(RaycastTest, AShapeMovedAfterTheCellSizeChangedIsFoundWhereItWent) {
+  SphereCollider& ball = Ball("ball", {0.5f, 0, 0.5f}, 0.2f);  // cell 0, 0 at the cell size 4 and at 1
+  engine.Step(kDt);
+  world.SetCellSize(1);
+  ball.transform().SetPosition({2.5f, 0, 0.5f});  // still cell 0 at 4, cell 2 at 1
+  engine.Step(kDt);
+  EXPECT_EQ(FirstHit({2.5f, 5, 0.5f}, {0, -1, 0}), "ball");
+  std::vector<Collider*> found;
+  EXPECT_EQ(world.OverlapSphere({2.5f, 0, 0.5f}, 0.05f, kEverythingMask, found), 1);
+}
+
 TEST_F(RaycastTest, AShapeFollowsAnAncestorThatMovedAfterItWasRead) {
   GameObject& rig = engine.CreateObject("rig");
   GameObject& arm = engine.CreateObject("arm", &rig.transform());
