@@ -2,7 +2,9 @@
 //
 // Per level, by the level's number as the menu shows it (1 is the tutorial, the stored index + 1):
 //   records.<n>.wall      int 0..100  the most wall left at a win, in percent of the wall's full health
-//   records.<n>.time      int >= 0    the fastest win: whole seconds of play, the success panel's time
+//   records.<n>.time      int >= 0    the fastest win: whole seconds of play at the win (the wave
+//                                     panel's count, which the success panel's time line reads a
+//                                     moment later, so that line can show a second more)
 //   records.<n>.attempts  int >= 1    the fewest attempts a win took
 //   records.<n>.tries     int >= 0    attempts begun since the level's last win, the one under way
 //                                     included: the counter that a win turns into `attempts`

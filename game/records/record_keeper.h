@@ -4,9 +4,9 @@
 //   OnGameStart    an attempt begins on the level the stored index names: its tries count one more
 //                  (written at once, so an attempt cut short by a crash still counts), and the wall's
 //                  full health is read (after the health upgrade has been added to it).
-//   OnGameSuccess  the attempt is won: the wall left (percent of full), the success panel's time
-//                  (the wave panel's whole seconds) and the tries become the level's records where
-//                  they beat them, and the success panel's records card is filled in.
+//   OnGameSuccess  the attempt is won: the wall left (percent of full), the seconds of play (the
+//                  wave panel's whole seconds) and the tries become the level's records where they
+//                  beat them, and the success panel gets its records card at the end of its count-up.
 //   OnGameFail     the attempt is lost.
 // An attempt ends once: a second end (the developer key N after a loss, N twice) changes nothing,
 // and a win that began no attempt (N in the menu) is no record. At an attempt's end, and when the

@@ -17,7 +17,7 @@ namespace hs::game {
 
 namespace {
 
-const Color kPanel{0.05f, 0.07f, 0.15f, 0.92f};
+const Color kPanel{0.05f, 0.07f, 0.15f, 0.97f};
 const Color kGold{1.0f, 0.84f, 0.2f};
 const Color kDimStar{0.24f, 0.26f, 0.36f};
 const Color kMuted{0.75f, 0.8f, 0.95f};
@@ -88,6 +88,7 @@ Button& MakeMenuButton(Engine& e, Transform* canvas) {
   Image& disc = ui::AddImage(e, "RecordsButton", canvas, {{0, 0}, kButtonAt, {kButtonSize, kButtonSize}, {0, 0}},
                              "circle", {0.05f, 0.07f, 0.15f, 0.8f});
   ui::AddLabel(e, "Star", &disc.transform(), {{0.5f, 0.5f}, {0, -4}, {kButtonSize, kButtonSize}}, kStar, 88, kGold);
+  ui::AddLabel(e, "Caption", &disc.transform(), {{0.5f, 1}, {0, 24}, {200, 40}}, "RECORDS", 30, kGold);
   return disc.gameObject().AddComponent<Button>();
 }
 
@@ -161,14 +162,18 @@ RecordsView& MakeView(Engine& e, Transform* canvas) {
   return view;
 }
 
-// Destroys the tree deepest and last-made first: each object gives its slot back before the one made
-// before it, so the next objects made take the slots in the order they would have without it.
+// Destroys the tree last-made first: each object gives its slot back before the one made before
+// it, so the next objects made take the slots in the order they would have without the tree. The
+// builders here make each element's children right after it, so the tree's order, parents before
+// children and siblings in order, is the order they were made in.
 void DestroyLastMadeFirst(Engine& e, GameObject& root) {
-  std::vector<Ref<GameObject>> made{Ref<GameObject>(&root)};
-  for (size_t i = 0; i < made.size(); ++i) {
-    const Transform& t = made[i]->transform();
-    for (size_t c = 0; c < t.childCount(); ++c) made.emplace_back(&t.GetChild(c)->gameObject());
-  }
+  std::vector<Ref<GameObject>> made;
+  auto collect = [&made](auto& self, GameObject& o) -> void {
+    made.emplace_back(&o);
+    const Transform& t = o.transform();
+    for (size_t c = 0; c < t.childCount(); ++c) self(self, t.GetChild(c)->gameObject());
+  };
+  collect(collect, root);
   for (auto it = made.rbegin(); it != made.rend(); ++it)
     if (GameObject* o = it->Get()) e.DestroyImmediate(*o);
 }
