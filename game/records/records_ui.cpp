@@ -23,8 +23,6 @@ const Color kDimStar{0.24f, 0.26f, 0.36f};
 const Color kMuted{0.75f, 0.8f, 0.95f};
 const Color kGreen{0.25f, 0.8f, 0.35f};
 const Color kBlue{0.2f, 0.45f, 0.85f};
-constexpr const char* kGoldTag = "<color=#FFD633>";
-constexpr const char* kDimTag = "<color=#3D4259>";
 constexpr const char* kStar = "★";
 constexpr const char* kNone = "—";
 
@@ -44,14 +42,21 @@ std::string PlayTime(int seconds) {
   return buf;
 }
 
+// A rich-text colour tag: <color=#RRGGBB>.
+std::string ColorTag(Color c) {
+  auto byte = [](float v) { return static_cast<unsigned>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "<color=#%02X%02X%02X>", byte(c.r), byte(c.g), byte(c.b));
+  return buf;
+}
+
+// Three stars in one text, the earned ones gold and the rest dim.
 std::string StarsText(int earned) {
-  std::string out = kGoldTag;
+  std::string out = ColorTag(kGold);
   for (int i = 0; i < earned; ++i) out += kStar;
-  out += "</color>";
-  out += kDimTag;
+  out += "</color>" + ColorTag(kDimStar);
   for (int i = earned; i < kMaxStars; ++i) out += kStar;
-  out += "</color>";
-  return out;
+  return out + "</color>";
 }
 
 std::string BestsLine(const LevelRecord& r) {
@@ -123,9 +128,10 @@ RecordsView& MakeView(Engine& e, Transform* canvas) {
   RecordsView& view = root.gameObject().AddComponent<RecordsView>();
   ui::AddImage(e, "Frame", r, {{0.5f, 0.5f}, {0, 0}, {960, kFrameHeight}}, "panel", kPanel);
   ui::AddLabel(e, "Title", r, {{0.5f, 0.5f}, {0, kTitleY}, {800, 110}}, "RECORDS", 90, kGold);
+  const char* names[4] = {"Level", "Stars", "Time", "Attempts"};
   const char* headers[4] = {"LEVEL", "STARS", "BEST TIME", "FEWEST TRIES"};
   RectTransform& header = ui::Element(e, "Header", r, {{0.5f, 0.5f}, {0, 0}, {0, 0}});
-  for (int c = 0; c < 4; ++c) ColumnLabel(e, headers[c], &header.transform(), c, kHeaderY, 28, kMuted, headers[c]);
+  for (int c = 0; c < 4; ++c) ColumnLabel(e, names[c], &header.transform(), c, kHeaderY, 28, kMuted, headers[c]);
   for (int i = 0; i < RecordsView::kRowsPerPage; ++i) {
     RectTransform& row = ui::Element(e, "Row" + std::to_string(i + 1), r, {{0.5f, 0.5f}, {0, 0}, {0, 0}});
     const float y = kFirstRowY + kRowStep * static_cast<float>(i);

@@ -150,7 +150,7 @@ TEST_F(RecordsUiTest, TheViewListsTheLevelsPlayedHighestFirstSevenToAPageWithThe
     if (!Shown(r.substr(0, r.size() - 1))) return std::string("hidden");
     return Text(r + "Level") + " | " + Text(r + "Stars") + " | " + Text(r + "Time") + " | " + Text(r + "Attempts");
   };
-  const std::string gold = "<color=#FFD633>", dim = "</color><color=#3D4259>", end = "</color>";
+  const std::string gold = "<color=#FFD633>", dim = "</color><color=#3D425C>", end = "</color>";
   EXPECT_EQ(row(1), "LEVEL 10 | " + gold + dim + "★★★" + end + " | — | 2 so far");
   EXPECT_EQ(row(2), "LEVEL 9 | " + gold + "★★★" + dim + end + " | 01:49 | 1");  // 93 % of the wall
   EXPECT_EQ(row(7), "LEVEL 4 | " + gold + "★★" + dim + "★" + end + " | 01:44 | 2");  // 58 %
