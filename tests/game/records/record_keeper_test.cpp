@@ -105,9 +105,9 @@ TEST_F(RecordKeeperTest, TheTotalsCountKillsTimeCoinsEarnedAndBarrelsOfPlayOnly)
   economy.SetCoin(economy.Coin() + 5);
   engine.clock().SetTimeScale(0);
   GameObject& late = SpawnBarrel({40, 1.65f, 40});
-  Step();
-  Tap(late);
   const ObjectId lateId = late.id();
+  Step();
+  Tap(late);  // it blows up and goes at the end of that frame
   Step(3);
   EXPECT_FALSE(engine.IsAlive(lateId)) << "the late barrel blew up too";
   EXPECT_EQ(book().ReadStats(), (Stats{0, 30, 7, 55, 1}));
