@@ -17,8 +17,9 @@
 // level won.
 //
 // Trace events of its own: "attempt" when one begins, "record" for a won one, "stats" whenever
-// the totals are written. The store's own "store" lines leave these keys out (game_setup.cpp), so a
-// trace of the game reads the same with the records as without, but for these lines.
+// the totals are written; the writes of its keys show as "store" lines too, as every write does (the
+// drills rebuild the save from them). A trace of the game reads as it did without the records, but
+// for these lines.
 #pragma once
 
 #include <string_view>
