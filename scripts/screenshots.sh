@@ -26,8 +26,13 @@ tests/render/screenshot/with_display.sh scripts/pause_screenshot.sh "$program" d
 
 # The views a player sees, at a 9:16 screen's size and at a 19.5:9 phone's (390 x 844 points at 3
 # pixels each), in docs/views/: the menu, wave 1, the last wave of a level with most of its enemies
-# alive, the skill cards, the fail panel and the success panel.
+# alive, the skill cards, the fail panel and the success panel; the success panel's records card
+# for a win that beats two records (harbour_won.jsonl played from the save of records_earlier.jsonl)
+# and the menu's records view.
 mkdir -p docs/views
+records_win=$(mktemp)
+trap 'rm -f "$records_win"' EXIT
+cat "$scripts/records_earlier.jsonl" "$scripts/harbour_won.jsonl" >"$records_win"
 for size in 1080x1920 1170x2532; do
   view() {  # name seconds script
     tests/render/screenshot/with_display.sh "$program" --size "$size" --seconds "$2" --script "$scripts/$3" \
@@ -39,5 +44,8 @@ for size in 1080x1920 1170x2532; do
   view skill-cards 47.5 wave3.jsonl
   view fail-panel 165.5 lost.jsonl
   view success-panel 186.5 harbour_won.jsonl
+  tests/render/screenshot/with_display.sh "$program" --size "$size" --seconds 186.5 --script "$records_win" \
+    --screenshot "docs/views/$size-success-stars.png" >/dev/null
+  view records 2.5 records_view.jsonl
 done
 echo "screenshots written to docs/ and docs/views/"

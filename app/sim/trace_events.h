@@ -63,6 +63,10 @@ inline constexpr TraceEventFields kTraceEvents[] = {
     {"cardPicked", "name button pool"},
     {"input", "do x y key button kind damage bomb fire ricochet"},
     {"inputMissed", "do button kind"},
+    {"attempt", "level tries"},
+    {"record", "level wall time attempts stars first newWall newTime newAttempts"},
+    {"stats", "levelsWon playSeconds enemiesDefeated coinsEarned barrelsBlown"},
+    {"recordsView", "page pages levels"},
 };
 
 // Whether `word` is one of the space-separated words of `words`.

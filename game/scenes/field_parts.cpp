@@ -14,6 +14,7 @@
 #include "game/field/barrel.h"
 #include "game/field/coin.h"
 #include "game/field/touch_manager.h"
+#include "game/records/record_keeper.h"
 #include "game/results/result_panels.h"
 #include "game/results/ui_greyscale.h"
 #include "game/results/upgrade_button.h"
@@ -139,6 +140,7 @@ TemplateRef BuildBarrel(const GameContent& content, const FieldContent& f) {
     barrel.radius = d.radius;
     barrel.mask = enemyMask;
     barrel.damage = d.damage;
+    root.AddComponent<BarrelWatch>();  // tells the records when it has blown up
 
     // The first child is the model: lying on its side, its own vertical axis is the axle it spins
     // about as it rolls.

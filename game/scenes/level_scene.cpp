@@ -17,6 +17,7 @@
 #include "game/hud/tap_tap_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/hud/wave_panel.h"
+#include "game/records/records_ui.h"
 #include "game/scenes/content_assets.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/subsystem_parts.h"
@@ -171,6 +172,9 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
 
   GameManager& gm = e.CreateObject("GameManager").AddComponent<GameManager>();
   gm.fps = s.fps;
+  // The records' menu part answers the start of play before anything else does: its button goes
+  // before play makes an object (records_ui.h).
+  RecordsMenu& recordsMenu = gm.gameObject().AddComponent<RecordsMenu>();
   e.CreateObject("EnemyManager").AddComponent<EnemyManager>();
   UIManager& ui = e.CreateObject("UIManager").AddComponent<UIManager>();
   ui.wallHealth = s.wallHealth;
@@ -226,6 +230,8 @@ void BuildLevelScene(Engine& e, const GameContent& content) {
   // so they must stay in sight and take the tap.
   for (GameObject* modal : {hud.failPanel, hud.successPanel, &hud.skillPanel->gameObject()})
     modal->transform().SetAsLastSibling();
+  // Last: the objects it makes come after every other object of the scene (records_ui.h).
+  BuildRecordsSceneParts(recordsMenu, hud.canvas, hud.successPanel);
 }
 
 }  // namespace hs::game

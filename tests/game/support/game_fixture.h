@@ -61,8 +61,9 @@ class GameFixture : public ::testing::Test {
     return n;
   }
 
-  Engine engine;
+  // The trace's lines outlive the engine: its shutdown still runs hooks, and they may write.
   std::vector<std::string> trace;
+  Engine engine;
 };
 
 }  // namespace hs::game::testing

@@ -272,4 +272,43 @@ TEST(Screenshot, TutorialCoinStepDimsAllButTheCoin) {
   EXPECT_TRUE(hand) << "the pulsing hand is not drawn";
 }
 
+// The records card under the success panel: its frame, three gold stars, its lines drawn.
+TEST(Screenshot, TheRecordsCardShowsItsStarsUnderTheSuccessPanel) {
+  const Shot s = Take("records_card", "records_card.jsonl", 9.0);
+  ExpectNotBlank(s);
+  ExpectSurface(s, "HUD/SuccessPanel/RecordsCard");
+  for (const char* star : {"Star1", "Star2", "Star3"})
+    ExpectText(s, std::string("HUD/SuccessPanel/RecordsCard/") + star, "★");
+  ExpectText(s, "HUD/SuccessPanel/RecordsCard/WallLeft", "WALL LEFT 100 %");
+  ExpectText(s, "HUD/SuccessPanel/RecordsCard/StarRule");
+  ExpectText(s, "HUD/SuccessPanel/RecordsCard/RecordLine", "FIRST CLEAR!");
+  // Under the panel's frame, not over its lines or its button.
+  const auto card = s.Find("HUD/SuccessPanel/RecordsCard"), next = s.Find("HUD/SuccessPanel/NextButton");
+  ASSERT_TRUE(card && next);
+  EXPECT_GE(static_cast<float>((*card)["rect"][1]), static_cast<float>((*next)["rect"][1]) + static_cast<float>((*next)["rect"][3]));
+}
+
+// The menu's records button, and the view it opens over the HUD: its rows and stats drawn.
+TEST(Screenshot, TheRecordsViewListsTheLevelsAndTheStats) {
+  const Shot menu = Take("records_menu", "records_view.jsonl", 1.2);
+  ExpectSurface(menu, "HUD/RecordsButton");
+  ExpectText(menu, "HUD/RecordsButton/Star", "★");
+  ExpectText(menu, "HUD/RecordsButton/Caption", "RECORDS");
+  const Shot s = Take("records_view", "records_view.jsonl", 2.5);
+  ExpectNotBlank(s);
+  ExpectSurface(s, "HUD/RecordsView/Frame");
+  ExpectText(s, "HUD/RecordsView/Title", "RECORDS");
+  ExpectText(s, "HUD/RecordsView/Row1/Level", "LEVEL 10");
+  ExpectText(s, "HUD/RecordsView/Row2/Stars");
+  ExpectText(s, "HUD/RecordsView/Row2/Time", "03:10");
+  ExpectText(s, "HUD/RecordsView/Page", "1 / 2");
+  ExpectText(s, "HUD/RecordsView/Stat2/Value", "1:01:52");
+  // No daily challenge yet: a dash, a thin stroke in its wide line.
+  const auto daily = s.Find("HUD/RecordsView/Stat6/Value");
+  ASSERT_TRUE(daily);
+  EXPECT_EQ((*daily)["text"], "—");
+  EXPECT_GT(FractionNear(s, Inner(s, *daily, 0.0f), ColorOf(*daily), 0.12f), 0.003f);
+  ExpectSurface(s, "HUD/RecordsView/RecordsClose");
+}
+
 }  // namespace
